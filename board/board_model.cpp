@@ -1,0 +1,8 @@
+#include "board/board_model.h"
+
+void ClearMarkLists(BoardModel& model)
+{
+    for (QString* list : {&model.TopPinMarks, &model.BottomPinMarks, &model.TopPartMarks,
+                          &model.BottomPartMarks, &model.TopNailMarks, &model.BottomNailMarks})
+        list->clear();
+}

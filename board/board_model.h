@@ -1,0 +1,80 @@
+#pragma once
+// The one in-memory board: records in seven arrays, the picture's scale and centre,
+// colour codes, mark lists, and the pointer and navigator state kept between events.
+// Every coordinate is a canvas coordinate in twips, y downwards.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct OutlinePoint {
+    double x = 0, y = 0;
+    double r = 0;        // as stored in the file, never scaled or moved
+    int16_t group = 0;   // consecutive points of equal group are joined
+};
+
+struct PinRecord {
+    double x = 0, y = 0;
+    int16_t pin = 0;
+    QString name, part;
+    int16_t layer = 0;   // 1 top, 2 bottom, 0 both sides
+    QString net;
+    int16_t colour = 0;
+};
+
+// Two opposite corners; after a turn or rotation either may be the smaller.
+struct PartBox {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    QString name;
+    int16_t colour = 0;
+};
+
+struct NailRecord {
+    double x = 0, y = 0;
+    QString nail, type, grid, netName;
+    int16_t colour = 0;
+};
+
+struct BoardModel {
+    std::vector<OutlinePoint> Outline;
+    std::vector<PinRecord> TopPins, BottomPins;
+    std::vector<PartBox> TopParts, BottomParts;
+    std::vector<NailRecord> TopNails, BottomNails;
+
+    // The values the main window sets when it is created; a fresh model holds them.
+    bool ShowingTop = false;
+    int32_t BoardScale = 250;
+    int16_t MarkerDivisor = 130;
+    float PartMargin = 1.1f;
+    int32_t FindSpan = 4000;
+    double BoardWidth = 0, BoardHeight = 0;
+    double CentreX = 0, CentreY = 0;
+    double SpanX = 0, SpanY = 0;
+    bool RotationFlag = false;
+
+    int16_t PinColour = 7;
+    int16_t NetMarkColour = 10;
+    int16_t PartColour = 8;
+    int16_t PartMarkColour = 10;
+    std::array<int16_t, 4> MarkColours{12, 11, 10, 13};
+
+    QString TopPinMarks, BottomPinMarks;
+    QString TopPartMarks, BottomPartMarks;
+    QString TopNailMarks, BottomNailMarks;
+
+    QString CommandLinePath;
+
+    // Pointer state between events. The pictures (press image, navigator image) and the
+    // net list window are GUI objects and live in the Viewer beside the model.
+    float PointerX = 0, PointerY = 0;
+    float PressX = 0, PressY = 0;
+    int16_t PressButton = 0;
+    bool RubberBandDrawn = false;
+    bool AfterDoubleClick = false;
+
+    bool NavigatorImageSide = false;
+    bool NavigatorStale = false;
+};
+
+// Empties the six mark lists; colour codes stay as they are.
+void ClearMarkLists(BoardModel& model);

@@ -1,0 +1,43 @@
+#pragma once
+// A drawing surface: the canvas, the navigator. Coordinates, sizes and radii are twips
+// (1/1440 inch) from the top-left corner, passed as 32-bit floats. The surface keeps a
+// persistent image that its widget repaints by itself, never from the model.
+#include <QImage>
+#include <QRgb>
+#include <QString>
+#include <optional>
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    // Outer size in twips, read afresh whenever used.
+    virtual float Width() const = 0;
+    virtual float Height() const = 0;
+
+    // Erases the drawing: the backdrop shows, or the background; the current point
+    // becomes (0, 0). While persistent drawing is off it erases only what was drawn
+    // since, and the persistent image shows again unchanged.
+    virtual void ClearDrawing() = 0;
+    // The image ClearDrawing leaves in view (nullptr: none); takes effect at once.
+    virtual void SetBackdrop(const QImage* image) = 0;
+    // An independent copy of the persistent image.
+    virtual QImage CaptureImage() const = 0;
+    // A solid line one pixel wide; the current point becomes (x2, y2).
+    virtual void DrawLine(float x1, float y1, float x2, float y2, QRgb colour) = 0;
+    // An unfilled rectangle, in the fore colour when no colour is given; the current
+    // point becomes (x2, y2).
+    virtual void DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour = std::nullopt) = 0;
+    // A circle outline; the current point becomes (x, y).
+    virtual void DrawCircle(float x, float y, float radius, QRgb colour) = 0;
+    // Text in the fore colour and font, its top-left corner at the current point.
+    virtual void DrawText(const QString& text) = 0;
+    // Paints the source rectangle of the image into (x, y, w, h); a negative source
+    // width takes the columns from right to left (the mirror image).
+    virtual void PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy, float sw,
+                            float sh) = 0;
+    // Paints the whole image at its natural size.
+    virtual void PaintImage(const QImage& image, float x, float y) = 0;
+    // Off: drawing goes to the screen only, lost at the next ClearDrawing or repaint.
+    virtual void SetPersistentDrawing(bool on) = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Zoom and pan rewrite every stored coordinate of both sides in place, with the centre.
+#include "board/board_model.h"
+
+struct Viewer;
+
+// Scales the picture by factor about (x0, y0); refused (nothing changes) when the new
+// scale would not lie strictly between 30 and 256000. Never draws.
+void ZoomAbout(BoardModel& model, float factor, float x0, float y0);
+// Shifts the picture, then RedrawBoard.
+void PanBy(Viewer& viewer, float dx, float dy);
+void ZoomIn(Viewer& viewer);
+void ZoomOut(Viewer& viewer);
+void ZoomToFit(Viewer& viewer);

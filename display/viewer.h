@@ -1,0 +1,34 @@
+#pragma once
+// What the routines need besides the model: the surfaces, the dialogs and the state of
+// the window's controls that they read or set. Form1 owns one and shows its fields in
+// the widgets after every event; a test builds one over image surfaces and scripted
+// dialogs, so every routine runs without a screen.
+#include "board/board_model.h"
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class Surface;
+class Dialogs;
+
+struct Viewer {
+    Surface& canvas;      // Picture1
+    Surface& navigator;   // picNavigate
+    Dialogs& dialogs;
+
+    BoardModel model;
+
+    QString sideLabel = QStringLiteral("No image");   // lblTB
+    QString statusText;                               // first panel of stbBar
+    bool showPartNames = false;                       // chkShowPartName ticked
+    bool enableRightMouse = false;                    // chkEnableRightMouse ticked
+    bool navigatorVisible = false;                    // picNavigate shown
+    bool commandsEnabled = false;                     // mnuTurn and the other commands usable
+
+    QImage PressImage;                        // the canvas at the last press
+    std::optional<QImage> NavigatorImage;     // the outline as drawn in the navigator
+    QWidget* owner = nullptr;                 // the main window, owner of the windows below
+    std::unique_ptr<QWidget> NailDetailWindow;   // frmNailDetail, created on first use
+};

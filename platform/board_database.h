@@ -1,0 +1,52 @@
+#pragma once
+// The board file's tables `layout`, `pin` and `Nail`, read from the Jet file by the
+// reader helper process (libmdb never runs in the viewer) and copied into an in-memory
+// SQLite database, where the loader's statements run verbatim. Text compares without
+// case, as in Jet.
+#include "platform/load_error.h"
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+// A client-side result set: every row is fetched when the statement runs, so the row
+// count is exact before the first row is read.
+class ResultSet {
+public:
+    bool IsOpen() const { return open_; }
+    void Close();
+    bool IsEmpty() const { return rows_.empty(); }
+    qsizetype RowCount() const { return qsizetype(rows_.size()); }
+    int ColumnCount() const { return int(columns_.size()); }
+    bool AtEnd() const { return current_ >= rows_.size(); }
+    void MoveNext() { ++current_; }
+    // The current row's value of a column named without regard to case: a null QVariant
+    // for a missing value, double or qlonglong for numbers, QString for text.
+    // Throws LoadError when there is no such column or no current row.
+    QVariant Value(const QString& column) const;
+
+private:
+    friend class BoardDatabase;
+    bool open_ = false;
+    std::vector<QString> columns_;
+    std::vector<std::vector<QVariant>> rows_;
+    size_t current_ = 0;
+};
+
+class BoardDatabase {
+public:
+    // Reads the board file through the reader helper. Throws LoadError naming the file
+    // when it cannot be read, is damaged or is not a board file.
+    explicit BoardDatabase(const QString& path);
+    ~BoardDatabase();
+    BoardDatabase(const BoardDatabase&) = delete;
+    BoardDatabase& operator=(const BoardDatabase&) = delete;
+
+    // Runs one statement. Throws LoadError with a clear description (a missing table or
+    // column is named) when it fails.
+    ResultSet Run(const QString& sql);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+// Ends a load. The text is the sentence the user reads: what is wrong and where.
+class LoadError : public std::runtime_error {
+public:
+    explicit LoadError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};

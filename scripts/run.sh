@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Opens a board in the viewer; without a display, prints the board's summary instead.
+set -euo pipefail
+build=$1; board=$2
+bin="$build/bin"
+if [ -x "$bin/quillon" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+  exec "$bin/quillon" "$board"
+fi
+if [ -x "$bin/quillon" ] && command -v xvfb-run >/dev/null; then
+  echo "No display: the viewer runs under Xvfb; its summary follows." >&2
+fi
+exec "$bin/quillon-inspect" "$board"

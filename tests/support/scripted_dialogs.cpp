@@ -1,0 +1,67 @@
+#include "tests/support/scripted_dialogs.h"
+#include <QDialog>
+#include <QTest>
+
+namespace {
+void Unexpected(const char* what)
+{
+    QTest::qFail(qPrintable(QStringLiteral("a %1 appeared that the test did not script").arg(what)), __FILE__,
+                 __LINE__);
+}
+} // namespace
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList texts;
+    for (const Shown& s : shown)
+        if (s.kind == QLatin1String("message"))
+            texts << s.text;
+    return texts;
+}
+
+void ScriptedDialogs::MessageBox(const QString& text, Icon icon)
+{
+    shown.push_back({QStringLiteral("message"), QStringLiteral("Quillon"), text, {}});
+    icons.push_back(icon);
+}
+
+QString ScriptedDialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultAnswer)
+{
+    shown.push_back({QStringLiteral("input"), title, prompt, defaultAnswer});
+    if (inputAnswers.empty()) {
+        Unexpected("input box");
+        return {};
+    }
+    QString answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::OpenFile(const QString& filter)
+{
+    shown.push_back({QStringLiteral("open"), {}, filter, {}});
+    if (openAnswers.empty()) {
+        Unexpected("file dialog");
+        return std::nullopt;
+    }
+    auto answer = openAnswers.front();
+    openAnswers.pop_front();
+    return answer;
+}
+
+Dialogs::FindFields ScriptedDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)
+{
+    shown.push_back({QStringLiteral("find"), title, prompt, preset});
+    if (findAnswers.empty()) {
+        Unexpected("find dialog");
+        return {};
+    }
+    FindFields answer = findAnswers.front();
+    findAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::RunModal(QDialog& window)
+{
+    shown.push_back({QStringLiteral("modal"), window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), {}});
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Dialogs answered from a script. Every window shown is recorded; a dialog that needs an
+// answer and finds none in the script fails the running test and answers as if cancelled.
+#include "platform/dialogs.h"
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind;   // "message", "input", "open", "find", "modal"
+        QString title;
+        QString text;   // message text, prompt, filter, or the window's class name
+        QString preset; // default answer or preset field text
+    };
+
+    // Answers, consumed in order by the dialog of their kind.
+    std::deque<QString> inputAnswers;
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<FindFields> findAnswers;
+
+    std::vector<Shown> shown;
+    QStringList messages() const;   // the texts of the message boxes, in order
+    std::vector<Icon> icons;        // their icons
+
+    void MessageBox(const QString& text, Icon icon) override;
+    QString InputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+    std::optional<QString> OpenFile(const QString& filter) override;
+    FindFields FindDialog(const QString& title, const QString& prompt, const QString& preset) override;
+    void RunModal(QDialog& window) override;
+};
