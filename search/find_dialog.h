@@ -34,6 +34,7 @@ protected:
 
 private:
     bool PreviewKey(QKeyEvent& event);
+    bool confirmed = false;
 };
 
 // Creates a window over owner, runs it modally and returns the fields: the whole use of

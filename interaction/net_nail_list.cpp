@@ -1,0 +1,44 @@
+#include "interaction/net_nail_list.h"
+
+#include "display/viewer.h"
+#include "interaction/marks.h"
+#include "interaction/nail_detail_window.h"
+#include <QLabel>
+#include <QListWidget>
+
+void ShowNetNails(Viewer& viewer)
+{
+    const BoardModel& model = viewer.model;
+    const QString& marks = model.ShowingTop ? model.TopNailMarks : model.BottomNailMarks;
+    const auto& nails = model.ShowingTop ? model.TopNails : model.BottomNails;
+    const std::vector<qsizetype> entries = MarkEntries(marks);
+    if (entries.empty())
+        return;
+    const qsizetype k = entries.front();
+    if (k < 0 || k >= static_cast<qsizetype>(nails.size()))
+        return;
+    const NailRecord& clicked = nails[static_cast<size_t>(k)];
+    const QString net = clicked.netName;
+
+    auto* window = qobject_cast<frmNailDetail*>(viewer.NailDetailWindow.get());
+    if (!window) {
+        viewer.NailDetailWindow = std::make_unique<frmNailDetail>(viewer.owner);
+        window = static_cast<frmNailDetail*>(viewer.NailDetailWindow.get());
+    }
+
+    window->labNail->setText(QStringLiteral("Nail:") + clicked.nail);
+    window->labNet->setText(QStringLiteral("Net:") + net);
+    window->lstDetail->clear();
+    // Exact, case-sensitive text comparison: all pins before all nails, top before bottom.
+    for (const auto* pins : {&model.TopPins, &model.BottomPins})
+        for (const PinRecord& pin : *pins)
+            if (pin.net == net)
+                window->lstDetail->addItem(pin.part + QLatin1Char('.') + pin.name);
+    for (const auto* side : {&model.TopNails, &model.BottomNails})
+        for (const NailRecord& nail : *side)
+            if (nail.netName == net)
+                window->lstDetail->addItem(nail.nail);
+
+    window->show();
+    window->raise();
+}

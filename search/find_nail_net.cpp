@@ -1,0 +1,113 @@
+#include "search/finds.h"
+
+#include "display/renderer.h"
+#include "display/view_transform.h"
+#include "display/viewer.h"
+#include "interaction/marks.h"
+#include "platform/dialogs.h"
+#include "search/find_view.h"
+#include <QStringList>
+
+namespace {
+
+const QString Placeholder = QStringLiteral("$");
+
+} // namespace
+
+void FindNail(Viewer& viewer)
+{
+    BoardModel& model = viewer.model;
+    const QString example = model.TopNails.empty() ? QString() : model.TopNails.front().nail;
+    const Dialogs::FindFields fields = viewer.dialogs.FindDialog(
+        QStringLiteral("Find Nail"), QStringLiteral("Please Input Nail Name e.g. \uFF1A") + example, Placeholder);
+
+    QStringList given;
+    int counter = 0;
+    for (const QString& field : {fields.Text1, fields.Text2, fields.Text3}) {
+        const QString name = Normalised(field);
+        if (name.isEmpty() || name == Placeholder)
+            ++counter;
+        else
+            given << name;
+    }
+
+    ClearPinAndNailMarks(model);
+    ClearPartMarks(model);
+
+    // A name that matches nothing leaves the counter short, so later passes meet the
+    // found nails again: they are recounted, recoloured and listed once more.
+    bool found = false;
+    bool firstOnTop = true;
+    size_t firstIndex = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (bool top : {true, false}) {
+            auto& nails = top ? model.TopNails : model.BottomNails;
+            QString& marks = top ? model.TopNailMarks : model.BottomNailMarks;
+            for (size_t i = 0; i < nails.size(); ++i) {
+                if (counter >= 3)
+                    break;
+                if (!given.contains(nails[i].nail))
+                    continue;
+                ++counter;
+                nails[i].colour = model.MarkColours[static_cast<size_t>(counter % 4)];
+                AddMarkEntry(marks, static_cast<qsizetype>(i));
+                if (!found) {
+                    found = true;
+                    firstOnTop = top;
+                    firstIndex = i;
+                }
+            }
+        }
+    }
+
+    if (!found) {
+        RedrawBoard(viewer);
+        return;
+    }
+    const NailRecord& first = (firstOnTop ? model.TopNails : model.BottomNails)[firstIndex];
+    viewer.statusText = QStringLiteral("Nail:") + first.nail + QStringLiteral(" Net:") + first.netName
+                        + QStringLiteral(" Type:") + first.type + QStringLiteral("  Grid:") + first.grid;
+    BringHitIntoView(viewer, firstOnTop, [&model, firstIndex](double& x, double& y) {
+        const NailRecord& shown = (model.ShowingTop ? model.TopNails : model.BottomNails)[firstIndex];
+        x = shown.x;
+        y = shown.y;
+    });
+}
+
+void FindNet(Viewer& viewer)
+{
+    BoardModel& model = viewer.model;
+    const QString example = model.TopPins.empty() ? QString() : model.TopPins.front().net;
+    const QString net = Normalised(viewer.dialogs.InputBox(QStringLiteral("Please Input the Net Name e.g. \uFF1A") + example,
+                                                           QStringLiteral("Find Net"), QString()));
+    if (net.isEmpty())
+        return;
+
+    ClearPinAndNailMarks(model);
+    ClearPartMarks(model);
+
+    for (bool top : {true, false}) {
+        auto& pins = top ? model.TopPins : model.BottomPins;
+        QString& marks = top ? model.TopPinMarks : model.BottomPinMarks;
+        for (size_t i = 0; i < pins.size(); ++i) {
+            if (pins[i].net == net) {
+                pins[i].colour = model.NetMarkColour;
+                AddMarkEntry(marks, static_cast<qsizetype>(i));
+            }
+        }
+    }
+    for (bool top : {true, false}) {
+        auto& nails = top ? model.TopNails : model.BottomNails;
+        QString& marks = top ? model.TopNailMarks : model.BottomNailMarks;
+        for (size_t i = 0; i < nails.size(); ++i) {
+            if (nails[i].netName == net) {
+                nails[i].colour = model.NetMarkColour;
+                AddMarkEntry(marks, static_cast<qsizetype>(i));
+            }
+        }
+    }
+
+    viewer.statusText = QStringLiteral("Net:") + net;
+    // Fits the whole board on the side shown: members on the other side appear on a turn.
+    ZoomToFit(viewer);
+}

@@ -1,0 +1,25 @@
+#include "search/find_view.h"
+
+#include "display/surface.h"
+#include "display/turn_rotate.h"
+#include "display/view_transform.h"
+#include "display/viewer.h"
+
+void BringHitIntoView(Viewer& viewer, bool hitOnTop, const std::function<void(double& x, double& y)>& position)
+{
+    BoardModel& model = viewer.model;
+    if (hitOnTop != model.ShowingTop)
+        TurnBoard(viewer);
+    const double factor = static_cast<double>(model.FindSpan) / model.BoardScale;
+    ZoomAbout(model, static_cast<float>(factor), 0, 0);
+    double x = 0, y = 0;
+    position(x, y);
+    const double w = viewer.canvas.Width();
+    const double h = viewer.canvas.Height();
+    PanBy(viewer, static_cast<float>(w / 2 - x), static_cast<float>(h / 2 - y));
+}
+
+QString Normalised(const QString& typed)
+{
+    return typed.trimmed().toUpper();
+}
