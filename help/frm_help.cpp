@@ -1,0 +1,74 @@
+#include "help/frm_help.h"
+#include "help/logo.h"
+#include "help/twips.h"
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+struct HelpLine {
+    int top;   // twips
+    const char16_t* text;
+};
+
+constexpr HelpLine Lines[] = {
+    {240, u"Find Componet--------[C]"},
+    {600, u"Find Nail------------------[A]"},
+    {960, u"Find Pin-------------------[P]"},
+    {1320, u"Find Net------------------[N]"},
+    {1920, u"Zoom in -----------------[=] (Double clike left mouse)"},
+    {2280, u"Zoom Out---------------[-] (Double clike left mouse)"},
+    {2640, u"Zoom Perfect---------[Z]"},
+    {3000, u"Zoom Customer------Right mouse drag box"},
+    {3360, u"Drag View----------------Left mouse drag"},
+    {3720, u"Turn ----------------------[ ](Space)"},
+    {4080, u"Rotate ----------------------[R]"},
+    {4680, u"Move Wiew window ---------[\u2190,\u2191,\u2192,\u2193]"},
+    {5400, u"Help  --------------------[F1]"},
+    {5760, u"Open/Close navigator----------[F3]"},
+};
+
+// Each separator is a dark line with a light one under it, for an engraved look.
+constexpr int SeparatorTops[] = {1680, 4440, 5160};
+constexpr int SeparatorShadowGap = 30;   // twips between the two lines
+} // namespace
+
+frmHelp::frmHelp(QWidget* parent, double dpi) : QDialog(parent), dpi_(dpi > 0 ? dpi : logicalDpiX())
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setWindowTitle(QStringLiteral("Help"));
+    setWindowIcon(QPixmap::fromImage(QuillonIcon()));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPixels(4935, dpi_), TwipsToPixels(6735, dpi_));
+
+    int index = 0;
+    for (const HelpLine& line : Lines) {
+        auto* label = new QLabel(QString::fromUtf16(line.text), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(index + 1));
+        label->setGeometry(TwipsRect(840, line.top, index < 4 ? 3855 : 3975, 255, dpi_));
+        labels.push_back(label);
+        ++index;
+    }
+
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(TwipsRect(1080, 6240, 2175, 375, dpi_));
+    cmdClose->setDefault(true);
+    // Escape rejects the dialog, which closes it just as the button does.
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmHelp::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    for (int top : SeparatorTops) {
+        const int y = TwipsToPixels(top, dpi_);
+        const int shadow = std::max(y + 1, TwipsToPixels(top + SeparatorShadowGap, dpi_));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawLine(0, y, width(), y);
+        p.setPen(palette().color(QPalette::Base));
+        p.drawLine(0, shadow, width(), shadow);
+    }
+}
