@@ -18,17 +18,17 @@ struct Viewer {
     Surface& navigator;   // picNavigate
     Dialogs& dialogs;
 
-    BoardModel model;
+    BoardModel model{};
 
     QString sideLabel = QStringLiteral("No image");   // lblTB
-    QString statusText;                               // first panel of stbBar
+    QString statusText{};                             // first panel of stbBar
     bool showPartNames = false;                       // chkShowPartName ticked
     bool enableRightMouse = false;                    // chkEnableRightMouse ticked
     bool navigatorVisible = false;                    // picNavigate shown
     bool commandsEnabled = false;                     // mnuTurn and the other commands usable
 
-    QImage PressImage;                        // the canvas at the last press
-    std::optional<QImage> NavigatorImage;     // the outline as drawn in the navigator
+    QImage PressImage{};                      // the canvas at the last press
+    std::optional<QImage> NavigatorImage{};   // the outline as drawn in the navigator
     QWidget* owner = nullptr;                 // the main window, owner of the windows below
-    std::unique_ptr<QWidget> NailDetailWindow;   // frmNailDetail, created on first use
+    std::unique_ptr<QWidget> NailDetailWindow{}; // frmNailDetail, created on first use
 };
