@@ -169,7 +169,7 @@ void HelpWindowsTest::contentsShowsHelpModally()
     IdleSurface canvas, navigator;
     ScriptedDialogs dialogs;
     QWidget owner;
-    Viewer viewer{.canvas = canvas, .navigator = navigator, .dialogs = dialogs};
+    Viewer viewer{canvas, navigator, dialogs};
     viewer.owner = &owner;
 
     ShowHelpContents(viewer);
