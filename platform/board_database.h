@@ -4,6 +4,7 @@
 // SQLite database, where the loader's statements run verbatim. Text compares without
 // case, as in Jet.
 #include "platform/load_error.h"
+#include "platform/reader_process.h"
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -31,6 +32,7 @@ private:
     std::vector<QString> columns_;
     std::vector<std::vector<QVariant>> rows_;
     size_t current_ = 0;
+    QString statement_; // names the statement in error texts
 };
 
 class BoardDatabase {
@@ -38,6 +40,8 @@ public:
     // Reads the board file through the reader helper. Throws LoadError naming the file
     // when it cannot be read, is damaged or is not a board file.
     explicit BoardDatabase(const QString& path);
+    // The same under other limits on the reader helper (tests pass short ones).
+    BoardDatabase(const QString& path, const ReaderLimits& limits);
     ~BoardDatabase();
     BoardDatabase(const BoardDatabase&) = delete;
     BoardDatabase& operator=(const BoardDatabase&) = delete;

@@ -1,0 +1,186 @@
+// quillon-jet-reader: reads the tables of a board file with libmdb and writes them to
+// standard output in the stream of platform/reader_protocol.h. libmdb can crash, loop
+// or eat memory on a damaged file, so it runs here, in a process of its own that the
+// viewer can kill, under limits it sets on itself before touching the file.
+//
+// quillon-jet-reader [--max-memory BYTES] [--max-cpu SECONDS] FILE [TABLE...]
+// Without tables it reads layout, pin and Nail. Table names match without case; a
+// table the file lacks is left out of the stream.
+#include "platform/jet_reader/jet_table_rows.h"
+#include "platform/reader_protocol.h"
+
+#include "platform/jet_reader/libmdb.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <strings.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace reader_protocol;
+
+struct Options {
+    unsigned long long maxMemory = 4ull << 30;
+    unsigned long long maxCpu = 60;
+    std::string path;
+    std::vector<std::string> tables;
+};
+
+void WriteFrame(char type, const std::string& payload)
+{
+    std::string frame;
+    PutFrame(frame, Frame(type), payload);
+    if (std::fwrite(frame.data(), 1, frame.size(), stdout) != frame.size())
+        std::exit(4);
+}
+
+[[noreturn]] void Fail(Reason reason, const std::string& message)
+{
+    std::string payload;
+    payload.push_back(char(reason));
+    PutText(payload, message);
+    WriteFrame(char(Frame::Failure), payload);
+    std::fflush(stdout);
+    std::exit(3);
+}
+
+bool ParseNumber(const char* text, unsigned long long& value)
+{
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoull(text, &end, 10);
+    return errno == 0 && *end == '\0' && text[0] != '-';
+}
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") {
+            ++i;
+            break;
+        }
+        if (arg == "--max-memory" || arg == "--max-cpu") {
+            unsigned long long value = 0;
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], value) || value == 0)
+                Fail(Reason::Usage, "bad value for " + arg);
+            (arg == "--max-memory" ? options.maxMemory : options.maxCpu) = value;
+            ++i;
+            continue;
+        }
+        if (arg.rfind("--", 0) == 0)
+            Fail(Reason::Usage, "unknown option " + arg);
+        break;
+    }
+    if (i >= argc)
+        Fail(Reason::Usage, "no file named");
+    options.path = argv[i++];
+    for (; i < argc; ++i)
+        options.tables.push_back(argv[i]);
+    if (options.tables.empty())
+        options.tables = {"layout", "pin", "Nail"};
+    return options;
+}
+
+void SetLimits(const Options& options)
+{
+    const rlimit memory{rlim_t(options.maxMemory), rlim_t(options.maxMemory)};
+    // The soft CPU limit raises SIGXCPU, which ends the process; the hard one kills it
+    // should anything catch that signal.
+    const rlimit cpu{rlim_t(options.maxCpu), rlim_t(options.maxCpu + 1)};
+    if (setrlimit(RLIMIT_AS, &memory) != 0 || setrlimit(RLIMIT_CPU, &cpu) != 0)
+        Fail(Reason::Usage, std::string("cannot set limits: ") + std::strerror(errno));
+}
+
+// Finds the precise reason where the system knows it, before libmdb sees the file.
+void CheckReadable(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            Fail(Reason::Missing, "the file does not exist");
+        if (error == EACCES || error == EPERM)
+            Fail(Reason::Permission, "permission to read the file is denied");
+        Fail(Reason::Damaged, std::string("the file cannot be opened: ") + std::strerror(error));
+    }
+    struct stat info {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    close(fd);
+    if (!regular)
+        Fail(Reason::Damaged, "it is not a file");
+}
+
+struct MdbClose {
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+struct TableFree {
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+
+MdbCatalogEntry* FindTable(MdbHandle* mdb, const std::string& name)
+{
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && strcasecmp(entry->object_name, name.c_str()) == 0)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Text must come out as UTF-8 and the file must be the one named, not one found on
+    // a search path.
+    unsetenv("MDBICONV");
+    unsetenv("MDB_ICONV");
+    unsetenv("MDBPATH");
+    unsetenv("MDBOPTS");
+    std::fwrite(kMagic, 1, sizeof kMagic, stdout);
+    const Options options = ParseOptions(argc, argv);
+    SetLimits(options);
+    CheckReadable(options.path);
+
+    std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open(options.path.c_str(), MDB_NOFLAGS));
+    if (!mdb)
+        Fail(Reason::Damaged, "it is not a Jet database");
+    if (mdb->f->jet_version != MDB_VER_JET4 && mdb->f->jet_version != MDB_VER_JET3)
+        Fail(Reason::Damaged, "it is not a Jet 4.0 database");
+    mdb_set_bind_size(mdb.get(), 65536);
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+        Fail(Reason::Damaged, "its catalog cannot be read");
+
+    try {
+        for (const std::string& name : options.tables) {
+            MdbCatalogEntry* entry = FindTable(mdb.get(), name);
+            if (!entry)
+                continue;
+            std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
+            if (!table || !mdb_read_columns(table.get()))
+                Fail(Reason::Damaged, "table " + name + " cannot be read");
+            WriteTableFrames(table.get(), WriteFrame);
+        }
+    } catch (const std::exception& e) {
+        Fail(Reason::Damaged, e.what());
+    }
+    WriteFrame(char(Frame::End), std::string());
+    if (std::fflush(stdout) != 0)
+        return 4;
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "platform/reader_process.h"
+
+#include "platform/reader_errors.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+const char kHelperName[] = "quillon-jet-reader";
+
+// Kills the helper on every way out, so no reader outlives its load.
+struct ProcessGuard {
+    QProcess& process;
+    ~ProcessGuard()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+};
+
+void CheckFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw ReaderError(path, QStringLiteral("the file does not exist"));
+    if (info.isDir())
+        throw ReaderError(path, QStringLiteral("it is a folder, not a file"));
+    if (!info.isReadable())
+        throw ReaderError(path, QStringLiteral("permission to read the file is denied"));
+}
+
+} // namespace
+
+QString ReaderHelperPath()
+{
+    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return folder + QLatin1Char('/') + QLatin1String(kHelperName);
+}
+
+ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits)
+{
+    CheckFile(path);
+    const QString helper = ReaderHelperPath();
+    if (!QFileInfo(helper).isExecutable())
+        throw ReaderError(path, QStringLiteral("the reader program %1 is missing").arg(helper));
+
+    QStringList arguments{QStringLiteral("--max-memory"), QString::number(limits.maxMemoryBytes),
+                          QStringLiteral("--max-cpu"), QString::number(limits.maxCpuSeconds), QStringLiteral("--"),
+                          path};
+    arguments += tables;
+
+    QProcess process;
+    process.setProgram(helper);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    // libmdb chatters on stderr; the stream itself carries every error the viewer uses.
+    process.setStandardErrorFile(QProcess::nullDevice());
+    ProcessGuard guard{process};
+    const QDeadlineTimer deadline(limits.wallMilliseconds);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(std::max<qint64>(deadline.remainingTime(), 1000)))
+        throw ReaderError(path, QStringLiteral("the reader program %1 cannot start").arg(helper));
+
+    QByteArray stream;
+    for (;;) {
+        stream += process.readAllStandardOutput();
+        if (stream.size() > limits.maxStreamBytes)
+            throw DamagedFileError(path, QStringLiteral("its tables are larger than %1 bytes").arg(limits.maxStreamBytes));
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (deadline.hasExpired())
+            throw DamagedFileError(
+                path, QStringLiteral("reading it took longer than %1 seconds").arg(limits.wallMilliseconds / 1000.0));
+        process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)) + 1);
+    }
+    stream += process.readAllStandardOutput();
+    if (stream.size() > limits.maxStreamBytes)
+        throw DamagedFileError(path, QStringLiteral("its tables are larger than %1 bytes").arg(limits.maxStreamBytes));
+    if (process.exitStatus() == QProcess::CrashExit)
+        throw DamagedFileError(path, QStringLiteral("the reader stopped abnormally"));
+    return ReaderOutput{stream, process.exitCode()};
+}

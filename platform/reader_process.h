@@ -1,0 +1,28 @@
+#pragma once
+// Runs the reader helper on a board file and collects what it writes, under limits.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Generous enough for a board of 250,000 pins, finite for a file that makes libmdb loop.
+struct ReaderLimits {
+    int wallMilliseconds = 60000;
+    qint64 maxMemoryBytes = qint64(4) << 30;
+    int maxCpuSeconds = 60;
+    qint64 maxStreamBytes = qint64(1) << 30;
+};
+
+// The helper program beside the running one (all programs share one folder).
+QString ReaderHelperPath();
+
+struct ReaderOutput {
+    QByteArray stream;
+    int exitCode = 0;
+};
+
+// Reads the named tables of the file (all three board tables when tables is empty) and
+// returns the helper's whole output. Throws LoadError naming the file when the file is
+// missing or unreadable, or the helper fails to start, crashes, runs past its limits or
+// writes more than the limit allows. A helper that ends with an error of its own
+// returns normally: its output says why.
+ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits);

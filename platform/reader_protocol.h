@@ -1,0 +1,75 @@
+#pragma once
+// The byte stream the reader helper writes on its standard output and the database
+// layer reads back. Plain C++ so the helper needs nothing but libmdb.
+//
+// stream := magic frame*      (the last frame is End or Failure)
+// frame  := type:u8 length:u32 payload[length]
+// Table   payload: name:str columnCount:u32 (kind:u8 name:str){columnCount}
+// Row     payload: value{columnCount of the current table}
+// value   := Null | Integer i64 | Double f64 | Text str
+// Failure payload: reason:u8 message:str
+// str := length:u32 UTF-8 bytes. All integers little-endian.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace reader_protocol {
+
+inline constexpr char kMagic[4] = {'Q', 'J', 'R', '1'};
+
+enum class Frame : uint8_t { Table = 'T', Row = 'R', End = 'Z', Failure = 'X' };
+enum class ColumnKind : uint8_t { Number = 1, Text = 2 };
+enum class ValueTag : uint8_t { Null = 0, Integer = 1, Double = 2, Text = 3 };
+// Why the helper gave up, when it knows.
+enum class Reason : uint8_t { Damaged = 1, Missing = 2, Permission = 3, Usage = 4 };
+
+inline void PutU32(std::string& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+inline void PutU64(std::string& out, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        out.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+inline void PutText(std::string& out, std::string_view s)
+{
+    PutU32(out, uint32_t(s.size()));
+    out.append(s);
+}
+
+inline void PutNull(std::string& out) { out.push_back(char(ValueTag::Null)); }
+
+inline void PutInteger(std::string& out, int64_t v)
+{
+    out.push_back(char(ValueTag::Integer));
+    PutU64(out, uint64_t(v));
+}
+
+inline void PutDouble(std::string& out, double v)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    out.push_back(char(ValueTag::Double));
+    PutU64(out, bits);
+}
+
+inline void PutTextValue(std::string& out, std::string_view s)
+{
+    out.push_back(char(ValueTag::Text));
+    PutText(out, s);
+}
+
+// Wraps a payload into a frame.
+inline void PutFrame(std::string& out, Frame type, std::string_view payload)
+{
+    out.push_back(char(type));
+    PutU32(out, uint32_t(payload.size()));
+    out.append(payload);
+}
+
+} // namespace reader_protocol

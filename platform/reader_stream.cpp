@@ -1,0 +1,165 @@
+#include "platform/reader_stream.h"
+
+#include "platform/reader_errors.h"
+#include "platform/reader_protocol.h"
+
+#include <QSet>
+#include <QStringDecoder>
+
+#include <cstring>
+
+namespace {
+
+using namespace reader_protocol;
+
+// Reads little-endian fields from a span, throwing on any read past its end.
+class Cursor {
+public:
+    Cursor(const char* data, qint64 size, const QString& path) : data_(data), size_(size), path_(path) {}
+
+    bool AtEnd() const { return position_ == size_; }
+    qint64 Remaining() const { return size_ - position_; }
+
+    const char* Take(qint64 count)
+    {
+        if (count < 0 || count > Remaining())
+            throw Damaged(QStringLiteral("the reader's output ends early"));
+        const char* at = data_ + position_;
+        position_ += count;
+        return at;
+    }
+    uint8_t U8() { return uint8_t(*Take(1)); }
+    uint32_t U32()
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(Take(4));
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    uint64_t U64()
+    {
+        const uint64_t low = U32();
+        return low | uint64_t(U32()) << 32;
+    }
+    QString Text(qint64 maxBytes)
+    {
+        const uint32_t length = U32();
+        if (length > maxBytes)
+            throw Damaged(QStringLiteral("a text in the reader's output is too long"));
+        const char* bytes = Take(length);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder(QByteArrayView(bytes, length));
+        if (decoder.hasError())
+            throw Damaged(QStringLiteral("a text in the reader's output is not UTF-8"));
+        return text;
+    }
+
+    LoadError Damaged(const QString& detail) const { return DamagedFileError(path_, detail); }
+
+private:
+    const char* data_;
+    qint64 size_;
+    qint64 position_ = 0;
+    const QString& path_;
+};
+
+QVariant ReadValue(Cursor& in, const ReaderStreamLimits& limits)
+{
+    switch (ValueTag(in.U8())) {
+    case ValueTag::Null:
+        return QVariant();
+    case ValueTag::Integer:
+        return QVariant(qlonglong(int64_t(in.U64())));
+    case ValueTag::Double: {
+        const uint64_t bits = in.U64();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return QVariant(value);
+    }
+    case ValueTag::Text:
+        return QVariant(in.Text(limits.maxTextBytes));
+    }
+    throw in.Damaged(QStringLiteral("the reader's output holds a value of no known kind"));
+}
+
+[[noreturn]] void ThrowFailure(Cursor& in, const QString& path)
+{
+    const auto reason = Reason(in.U8());
+    const QString message = in.Text(4096);
+    switch (reason) {
+    case Reason::Missing:
+        throw ReaderError(path, QStringLiteral("the file does not exist"));
+    case Reason::Permission:
+        throw ReaderError(path, QStringLiteral("permission to read the file is denied"));
+    case Reason::Usage:
+        throw ReaderError(path, QStringLiteral("the reader program refused its arguments (%1)").arg(message));
+    case Reason::Damaged:
+    default:
+        throw DamagedFileError(path, message);
+    }
+}
+
+} // namespace
+
+void DecodeReaderStream(const QByteArray& stream, const QString& path, ReaderSink& sink,
+                        const ReaderStreamLimits& limits)
+{
+    Cursor in(stream.constData(), stream.size(), path);
+    if (stream.size() < qint64(sizeof kMagic) || std::memcmp(in.Take(sizeof kMagic), kMagic, sizeof kMagic) != 0)
+        throw in.Damaged(QStringLiteral("the reader's output does not start as it should"));
+
+    QSet<QString> tableNames;
+    qsizetype columnCount = -1; // no table yet
+    std::vector<QVariant> values;
+    for (;;) {
+        if (in.AtEnd())
+            throw in.Damaged(QStringLiteral("the reader's output ends early"));
+        const auto type = Frame(in.U8());
+        const uint32_t length = in.U32();
+        Cursor frame(in.Take(length), length, path);
+        switch (type) {
+        case Frame::Failure:
+            ThrowFailure(frame, path);
+        case Frame::End:
+            if (length != 0 || !in.AtEnd())
+                throw in.Damaged(QStringLiteral("the reader's output goes on past its end"));
+            return;
+        case Frame::Table: {
+            const QString name = frame.Text(1024);
+            const uint32_t count = frame.U32();
+            if (name.isEmpty() || count == 0 || count > uint32_t(limits.maxColumns))
+                throw in.Damaged(QStringLiteral("a table in the reader's output has no name or too many columns"));
+            if (tableNames.size() >= limits.maxTables || tableNames.contains(name.toLower()))
+                throw in.Damaged(QStringLiteral("the reader's output repeats a table"));
+            tableNames.insert(name.toLower());
+            std::vector<ReaderColumn> columns;
+            QSet<QString> columnNames;
+            for (uint32_t i = 0; i < count; ++i) {
+                const auto kind = ColumnKind(frame.U8());
+                if (kind != ColumnKind::Number && kind != ColumnKind::Text)
+                    throw in.Damaged(QStringLiteral("a column in the reader's output has no known kind"));
+                ReaderColumn column{frame.Text(1024), kind == ColumnKind::Text};
+                if (column.name.isEmpty() || columnNames.contains(column.name.toLower()))
+                    throw in.Damaged(QStringLiteral("a column in the reader's output has no name or repeats one"));
+                columnNames.insert(column.name.toLower());
+                columns.push_back(column);
+            }
+            if (!frame.AtEnd())
+                throw in.Damaged(QStringLiteral("a table frame in the reader's output is longer than its content"));
+            columnCount = qsizetype(columns.size());
+            sink.BeginTable(name, columns);
+            break;
+        }
+        case Frame::Row:
+            if (columnCount < 0)
+                throw in.Damaged(QStringLiteral("the reader's output has a row before any table"));
+            values.clear();
+            for (qsizetype i = 0; i < columnCount; ++i)
+                values.push_back(ReadValue(frame, limits));
+            if (!frame.AtEnd())
+                throw in.Damaged(QStringLiteral("a row in the reader's output is longer than its values"));
+            sink.AddRow(values);
+            break;
+        default:
+            throw in.Damaged(QStringLiteral("the reader's output holds a frame of no known kind"));
+        }
+    }
+}
