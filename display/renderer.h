@@ -1,6 +1,21 @@
 #pragma once
+#include "board/board_model.h"
+#include <vector>
+
 struct Viewer;
+class Surface;
 
 // Clears the canvas and draws the outline, the pins, part boxes and nails of the side
 // shown, then the navigator, then sets the side label. Changes nothing in the model.
 void RedrawBoard(Viewer& viewer);
+
+// The layers, each onto the canvas without clearing it.
+// Red segments between consecutive points of equal group, every coordinate divided by
+// divisor (the navigator draws the outline scaled down).
+void DrawOutline(Surface& canvas, const std::vector<OutlinePoint>& outline, double divisor = 1);
+// Circles of the side's pins strictly inside the canvas; marked pins labelled part.name.
+void DrawPins(Surface& canvas, const BoardModel& model);
+// Boxes of the side's parts; names on marked boxes, or on all while showPartNames.
+void DrawParts(Surface& canvas, const BoardModel& model, bool showPartNames);
+// Diamonds of the side's nails; marked nails labelled with their name.
+void DrawNails(Surface& canvas, const BoardModel& model);

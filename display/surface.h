@@ -14,6 +14,8 @@ public:
     // Outer size in twips, read afresh whenever used.
     virtual float Width() const = 0;
     virtual float Height() const = 0;
+    // Twips per logical pixel: the size at which images are painted at their natural size.
+    virtual float TwipsPerPixel() const { return 15.0f; }
 
     // Erases the drawing: the backdrop shows, or the background; the current point
     // becomes (0, 0). While persistent drawing is off it erases only what was drawn

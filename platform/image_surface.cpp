@@ -1,0 +1,468 @@
+#include "platform/image_surface.h"
+#include <QFontMetrics>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Beyond this many device pixels a coordinate no longer fits the painter's integers.
+constexpr double SafeRange = 1.0e6;
+// Circles larger than this are left to the painter rather than walked point by point.
+constexpr int LargestWalkedRadius = 100000;
+
+int Snap(double v)
+{
+    return int(std::floor(v + 0.5));
+}
+
+// Cuts the segment to the rectangle; false when nothing of it lies inside.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right,
+                 double bottom)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double ox = x1, oy = y1;
+    x1 = ox + t0 * dx;
+    y1 = oy + t0 * dy;
+    x2 = ox + t1 * dx;
+    y2 = oy + t1 * dy;
+    return true;
+}
+
+QFont CanvasFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(12);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+ImageSurface::ImageSurface(int widthPx, int heightPx, double dpi, double dpr)
+    : widthPx_(std::max(1, widthPx)), heightPx_(std::max(1, heightPx)), dpi_(dpi), dpr_(dpr), font_(CanvasFont())
+{
+    Rebuild();
+    ApplyFont();
+}
+
+ImageSurface::~ImageSurface()
+{
+    EndPainter();
+}
+
+void ImageSurface::SetPixelSize(int widthPx, int heightPx)
+{
+    widthPx = std::max(1, widthPx);
+    heightPx = std::max(1, heightPx);
+    if (widthPx == widthPx_ && heightPx == heightPx_)
+        return;
+    widthPx_ = widthPx;
+    heightPx_ = heightPx;
+    Rebuild();
+}
+
+void ImageSurface::SetSizeTwips(float width, float height)
+{
+    const double tpp = TwipsPerPixel();
+    SetPixelSize(Snap(width / tpp), Snap(height / tpp));
+}
+
+void ImageSurface::SetDpi(double dpi)
+{
+    dpi_ = dpi;
+    ApplyFont();
+}
+
+void ImageSurface::SetDevicePixelRatio(double dpr)
+{
+    if (dpr == dpr_)
+        return;
+    dpr_ = dpr;
+    Rebuild();
+    ApplyFont();
+}
+
+void ImageSurface::SetBackgroundColour(QRgb colour)
+{
+    background_ = colour;
+}
+
+void ImageSurface::SetForeColour(QRgb colour)
+{
+    fore_ = colour;
+}
+
+void ImageSurface::SetFont(const QFont& font)
+{
+    font_ = font;
+    ApplyFont();
+}
+
+void ImageSurface::ApplyFont()
+{
+    // Sized in device pixels so text is as sharp as the screen allows.
+    deviceFont_ = font_;
+    const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 12;
+    deviceFont_.setPixelSize(std::max(1, Snap(points * dpi_ / 72.0 * dpr_)));
+    fontAscent_ = QFontMetrics(deviceFont_).ascent();
+}
+
+// A new image of the current size; what was drawn stays at the top-left corner.
+void ImageSurface::Rebuild()
+{
+    Flush();
+    EndPainter();
+    const QImage old = image_;
+    image_ = QImage(int(std::ceil(widthPx_ * dpr_)), int(std::ceil(heightPx_ * dpr_)), QImage::Format_RGB32);
+    image_.fill(background_);
+    if (!old.isNull()) {
+        QPainter p(&image_);
+        p.drawImage(QPointF(0, 0), old);
+    }
+    overlay_ = QImage();
+    Changed();
+}
+
+float ImageSurface::Width() const
+{
+    return float(widthPx_ * TwipsPerPixel());
+}
+
+float ImageSurface::Height() const
+{
+    return float(heightPx_ * TwipsPerPixel());
+}
+
+float ImageSurface::TwipsPerPixel() const
+{
+    return float(1440.0 / dpi_);
+}
+
+QImage& ImageSurface::Target() const
+{
+    if (persistent_)
+        return image_;
+    if (overlay_.isNull()) {
+        overlay_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
+        overlay_.fill(Qt::transparent);
+    }
+    return overlay_;
+}
+
+QPainter& ImageSurface::Painter() const
+{
+    QImage& target = Target();
+    if (painter_ && painterTarget_ == &target)
+        return *painter_;
+    EndPainter();
+    painter_.emplace(&target);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painterTarget_ = &target;
+    return *painter_;
+}
+
+void ImageSurface::EndPainter() const
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+    painterTarget_ = nullptr;
+}
+
+void ImageSurface::Changed() const
+{
+    if (!notified_ && onChange_) {
+        notified_ = true;
+        onChange_();
+    }
+}
+
+void ImageSurface::Begin(QRgb colour)
+{
+    if (batching_ && batchColour_ != colour)
+        Flush();
+    batching_ = true;
+    batchColour_ = colour;
+    Changed();
+}
+
+// Draws what was collected: lines through the painter, points straight into the pixels.
+// The painter draws at once, so the order of drawing is kept.
+void ImageSurface::Flush() const
+{
+    if (!batching_)
+        return;
+    batching_ = false;
+    if (!lines_.empty()) {
+        QPainter& p = Painter();
+        p.setPen(QPen(QColor(batchColour_), 0));
+        p.drawLines(lines_.data(), int(lines_.size()));
+        lines_.clear();
+    }
+    if (!points_.empty()) {
+        QImage& target = Target();
+        uchar* bits = target.bits();
+        const qsizetype stride = target.bytesPerLine();
+        const QRgb pixel = batchColour_ | 0xff000000u;
+        for (const QPoint& pt : points_)
+            reinterpret_cast<QRgb*>(bits + pt.y() * stride)[pt.x()] = pixel;
+        points_.clear();
+    }
+}
+
+void ImageSurface::AddPoint(double px, double py)
+{
+    if (!(px > -0.5 && py > -0.5))
+        return;
+    const int x = Snap(px), y = Snap(py);
+    if (x < image_.width() && y < image_.height())
+        points_.emplace_back(x, y);
+}
+
+void ImageSurface::AddLine(double x1, double y1, double x2, double y2)
+{
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    const double w = image_.width(), h = image_.height();
+    if (std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)}) > SafeRange &&
+        !ClipSegment(x1, y1, x2, y2, -2, -2, w + 2, h + 2))
+        return;
+    const QLine line(Snap(x1), Snap(y1), Snap(x2), Snap(y2));
+    if (line.p1() == line.p2()) {
+        AddPoint(x1, y1);
+        return;
+    }
+    const int left = std::min(line.x1(), line.x2()), right = std::max(line.x1(), line.x2());
+    const int top = std::min(line.y1(), line.y2()), bottom = std::max(line.y1(), line.y2());
+    if (right < 0 || bottom < 0 || left >= w || top >= h)
+        return;
+    lines_.push_back(line);
+}
+
+// The circle's pixels by the midpoint walk; one pixel for a circle smaller than a pixel.
+void ImageSurface::AddCircle(double cx, double cy, double r)
+{
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r))
+        return;
+    r = std::fabs(r);
+    if (r < 0.5) {
+        AddPoint(cx, cy);
+        return;
+    }
+    const int radius = Snap(r);
+    if (cx + radius < -0.5 || cy + radius < -0.5 || cx - radius > image_.width() + 0.5 ||
+        cy - radius > image_.height() + 0.5)
+        return;
+    if (radius > LargestWalkedRadius) {
+        Flush();
+        QPainter& p = Painter();
+        p.setPen(QPen(QColor(batchColour_), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(Snap(cx), Snap(cy)), radius, radius);
+        batching_ = true;
+        return;
+    }
+    const int x0 = Snap(cx), y0 = Snap(cy);
+    const int w = image_.width(), h = image_.height();
+    auto put = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            points_.emplace_back(x, y);
+    };
+    int x = radius, y = 0, err = 1 - radius;
+    while (x >= y) {
+        put(x0 + x, y0 + y);
+        put(x0 + y, y0 + x);
+        put(x0 - y, y0 + x);
+        put(x0 - x, y0 + y);
+        put(x0 - x, y0 - y);
+        put(x0 - y, y0 - x);
+        put(x0 + y, y0 - x);
+        put(x0 + x, y0 - y);
+        ++y;
+        if (err < 0) {
+            err += 2 * y + 1;
+        } else {
+            --x;
+            err += 2 * (y - x) + 1;
+        }
+    }
+}
+
+const QImage& ImageSurface::Image() const
+{
+    Flush();
+    EndPainter();
+    notified_ = false;
+    return image_;
+}
+
+QImage ImageSurface::Shown() const
+{
+    const QImage& base = Image();
+    if (overlay_.isNull())
+        return base;
+    QImage shown = base.copy();
+    QPainter p(&shown);
+    p.drawImage(QPointF(0, 0), overlay_);
+    return shown;
+}
+
+void ImageSurface::Present(QPainter& painter) const
+{
+    const QImage& base = Image();
+    const QRectF target(0, 0, widthPx_, heightPx_);
+    painter.drawImage(target, base, QRectF(base.rect()));
+    if (!overlay_.isNull())
+        painter.drawImage(target, overlay_, QRectF(overlay_.rect()));
+}
+
+void ImageSurface::ClearDrawing()
+{
+    points_.clear();
+    lines_.clear();
+    batching_ = false;
+    currentX_ = currentY_ = 0;
+    if (painterTarget_ == &overlay_)
+        EndPainter();
+    overlay_ = QImage();
+    if (persistent_) {
+        QPainter& p = Painter();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(image_.rect(), QColor(background_));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!backdrop_.isNull()) {
+            // The backdrop keeps its own size in logical pixels.
+            const double scale = dpr_ / backdrop_.devicePixelRatio();
+            p.drawImage(QRectF(0, 0, backdrop_.width() * scale, backdrop_.height() * scale), backdrop_,
+                        QRectF(backdrop_.rect()));
+        }
+    }
+    Changed();
+}
+
+void ImageSurface::SetBackdrop(const QImage* image)
+{
+    backdrop_ = image ? *image : QImage();
+    const bool wasPersistent = persistent_;
+    if (!wasPersistent) {
+        Flush();
+        persistent_ = true;
+    }
+    ClearDrawing();
+    if (!wasPersistent) {
+        Flush();
+        persistent_ = false;
+    }
+}
+
+QImage ImageSurface::CaptureImage() const
+{
+    QImage copy = Image().copy();
+    copy.setDevicePixelRatio(dpr_);
+    return copy;
+}
+
+void ImageSurface::DrawLine(float x1, float y1, float x2, float y2, QRgb colour)
+{
+    Begin(colour);
+    const double k = DevicePerTwip();
+    AddLine(x1 * k, y1 * k, x2 * k, y2 * k);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void ImageSurface::DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour)
+{
+    Begin(colour.value_or(fore_));
+    const double k = DevicePerTwip();
+    const double l = x1 * k, t = y1 * k, r = x2 * k, b = y2 * k;
+    AddLine(l, t, r, t);
+    AddLine(r, t, r, b);
+    AddLine(r, b, l, b);
+    AddLine(l, b, l, t);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void ImageSurface::DrawCircle(float x, float y, float radius, QRgb colour)
+{
+    Begin(colour);
+    const double k = DevicePerTwip();
+    AddCircle(x * k, y * k, double(radius) * k);
+    currentX_ = x;
+    currentY_ = y;
+}
+
+void ImageSurface::DrawText(const QString& text)
+{
+    Flush();
+    Changed();
+    const double k = DevicePerTwip();
+    const double x = currentX_ * k, y = currentY_ * k;
+    if (text.isEmpty() || !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > SafeRange ||
+        std::fabs(y) > SafeRange)
+        return;
+    QPainter& p = Painter();
+    p.setPen(QColor(fore_));
+    p.setFont(deviceFont_);
+    p.drawText(QPoint(Snap(x), Snap(y) + fontAscent_), text);
+}
+
+void ImageSurface::PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy, float sw,
+                              float sh)
+{
+    Flush();
+    Changed();
+    if (image.isNull())
+        return;
+    const double k = DevicePerTwip();
+    // Source twips to the image's own pixels.
+    const double ik = image.devicePixelRatio() / TwipsPerPixel();
+    const QRectF target(x * k, y * k, w * k, h * k);
+    const bool mirrorX = sw < 0, mirrorY = sh < 0;
+    QRectF source((mirrorX ? sx + sw : sx) * ik, (mirrorY ? sy + sh : sy) * ik, std::fabs(sw) * ik,
+                  std::fabs(sh) * ik);
+    QPainter& p = Painter();
+    if (!mirrorX && !mirrorY) {
+        p.drawImage(target, image, source);
+        return;
+    }
+    const QImage part = image.copy(source.toAlignedRect()).mirrored(mirrorX, mirrorY);
+    p.drawImage(target, part, QRectF(part.rect()));
+}
+
+void ImageSurface::PaintImage(const QImage& image, float x, float y)
+{
+    const QSizeF size = image.deviceIndependentSize() * TwipsPerPixel();
+    PaintImage(image, x, y, float(size.width()), float(size.height()), 0, 0, float(size.width()),
+               float(size.height()));
+}
+
+void ImageSurface::SetPersistentDrawing(bool on)
+{
+    if (on == persistent_)
+        return;
+    Flush();
+    persistent_ = on;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// A Surface kept in a QImage: the canvas and the navigator. The image holds device
+// pixels, so lines are one device pixel wide and text is drawn at full resolution on
+// high-DPI screens; the widget shows Present()'s picture and repaints on the change
+// callback.
+//
+// One QPainter stays open from the first drawing after a read of the image until the
+// next read, so a whole redraw runs through one painter. Points and lines of one colour
+// are collected and drawn together; pixels of points and small circles are written
+// straight into the image.
+#include "display/surface.h"
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QLine>
+#include <QPainter>
+#include <QPoint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ImageSurface : public Surface {
+public:
+    // dpi: logical dots per inch (96 gives 15 twips per pixel); dpr: device pixels per
+    // logical pixel.
+    explicit ImageSurface(int widthPx = 1, int heightPx = 1, double dpi = 96, double dpr = 1);
+    ~ImageSurface() override;
+    ImageSurface(const ImageSurface&) = delete;
+    ImageSurface& operator=(const ImageSurface&) = delete;
+
+    // Size in logical pixels; what was drawn stays at the top-left corner.
+    void SetPixelSize(int widthPx, int heightPx);
+    void SetSizeTwips(float width, float height);
+    void SetDpi(double dpi);
+    void SetDevicePixelRatio(double dpr);
+    int PixelWidth() const { return widthPx_; }
+    int PixelHeight() const { return heightPx_; }
+    double DevicePixelRatio() const { return dpr_; }
+
+    void SetBackgroundColour(QRgb colour);
+    void SetForeColour(QRgb colour);
+    void SetFont(const QFont& font);   // point size at the surface's dpi
+    QRgb BackgroundColour() const { return background_; }
+    QRgb ForeColour() const { return fore_; }
+
+    // Called once after the first change since the picture was last read.
+    void SetChangeCallback(std::function<void()> callback) { onChange_ = std::move(callback); }
+
+    // The persistent image in device pixels, all drawing flushed into it.
+    const QImage& Image() const;
+    // What the screen shows: the persistent image with the screen-only drawing over it.
+    QImage Shown() const;
+    // Paints what the screen shows into the logical rectangle at (0, 0).
+    void Present(QPainter& painter) const;
+
+    float Width() const override;
+    float Height() const override;
+    float TwipsPerPixel() const override;
+    void ClearDrawing() override;
+    void SetBackdrop(const QImage* image) override;
+    QImage CaptureImage() const override;
+    void DrawLine(float x1, float y1, float x2, float y2, QRgb colour) override;
+    void DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour = std::nullopt) override;
+    void DrawCircle(float x, float y, float radius, QRgb colour) override;
+    void DrawText(const QString& text) override;
+    void PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy, float sw,
+                    float sh) override;
+    void PaintImage(const QImage& image, float x, float y) override;
+    void SetPersistentDrawing(bool on) override;
+
+private:
+
+    double DevicePerTwip() const { return dpr_ * dpi_ / 1440.0; }
+    QImage& Target() const;
+    QPainter& Painter() const;
+    void Flush() const;
+    void EndPainter() const;
+    void Begin(QRgb colour);
+    void AddPoint(double px, double py);
+    void AddLine(double px1, double py1, double px2, double py2);
+    void AddCircle(double cx, double cy, double r);
+    void Changed() const;
+    void Rebuild();
+    void ApplyFont();
+
+    int widthPx_, heightPx_;
+    double dpi_, dpr_;
+    QRgb background_ = qRgb(0, 0, 0);
+    QRgb fore_ = qRgb(255, 255, 0);
+    QFont font_;
+    QFont deviceFont_;
+    int fontAscent_ = 0;
+    QImage backdrop_;
+    bool persistent_ = true;
+    double currentX_ = 0, currentY_ = 0;   // twips
+
+    mutable QImage image_;     // persistent, device pixels
+    mutable QImage overlay_;   // screen-only drawing; null when there is none
+    mutable std::optional<QPainter> painter_;
+    mutable QImage* painterTarget_ = nullptr;
+    mutable bool batching_ = false;
+    mutable QRgb batchColour_ = 0;
+    mutable std::vector<QPoint> points_;
+    mutable std::vector<QLine> lines_;
+    mutable bool notified_ = false;
+    std::function<void()> onChange_;
+};
