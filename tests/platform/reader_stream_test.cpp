@@ -1,0 +1,218 @@
+// The viewer's side of the reader stream: well-formed streams come through whole, and
+// every truncated or malformed one ends in the damaged-file error, never a crash.
+#include "collecting_sink.h"
+#include "platform/load_error.h"
+#include "platform/reader_protocol.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace reader_protocol;
+
+namespace {
+
+const QString kPath = QStringLiteral("/boards/x.qn");
+
+std::string Magic() { return std::string(kMagic, sizeof kMagic); }
+
+std::string TableFrame(const std::string& name, const std::vector<std::pair<ColumnKind, std::string>>& columns)
+{
+    std::string payload;
+    PutText(payload, name);
+    PutU32(payload, uint32_t(columns.size()));
+    for (const auto& [kind, column] : columns) {
+        payload.push_back(char(kind));
+        PutText(payload, column);
+    }
+    std::string frame;
+    PutFrame(frame, Frame::Table, payload);
+    return frame;
+}
+
+std::string Framed(Frame type, const std::string& payload)
+{
+    std::string frame;
+    PutFrame(frame, type, payload);
+    return frame;
+}
+
+std::string EndFrame() { return Framed(Frame::End, std::string()); }
+
+// A small stream of two tables that uses every kind of value.
+std::string GoodStream()
+{
+    std::string s = Magic();
+    s += TableFrame("pin", {{ColumnKind::Number, "X"}, {ColumnKind::Text, "Part"}, {ColumnKind::Number, "Layer"}});
+    std::string row;
+    PutDouble(row, 2.5);
+    PutTextValue(row, "U1 \xC3\xA4");
+    PutInteger(row, -7);
+    s += Framed(Frame::Row, row);
+    row.clear();
+    PutNull(row);
+    PutNull(row);
+    PutInteger(row, 1LL << 40);
+    s += Framed(Frame::Row, row);
+    s += TableFrame("Nail", {{ColumnKind::Text, "Nail"}});
+    s += EndFrame();
+    return s;
+}
+
+QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+
+QString DecodeError(const QByteArray& stream)
+{
+    CollectingSink sink;
+    try {
+        DecodeReaderStream(stream, kPath, sink);
+    } catch (const LoadError& e) {
+        return e.text();
+    }
+    return QString();
+}
+
+} // namespace
+
+class ReaderStreamTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wellFormedStreamComesThroughWhole()
+    {
+        CollectingSink sink;
+        DecodeReaderStream(Bytes(GoodStream()), kPath, sink);
+        QCOMPARE(sink.tables.size(), size_t(2));
+        const CollectedTable& pin = sink.tables[0];
+        QCOMPARE(pin.name, QStringLiteral("pin"));
+        QCOMPARE(pin.columns.size(), size_t(3));
+        QCOMPARE(pin.columns[1].name, QStringLiteral("Part"));
+        QVERIFY(pin.columns[1].isText);
+        QVERIFY(!pin.columns[0].isText);
+        QCOMPARE(pin.rows.size(), size_t(2));
+        QCOMPARE(pin.rows[0][0].typeId(), int(QMetaType::Double));
+        QCOMPARE(pin.rows[0][0].toDouble(), 2.5);
+        QCOMPARE(pin.rows[0][1].toString(), QStringLiteral("U1 ä"));
+        QCOMPARE(pin.rows[0][2].typeId(), int(QMetaType::LongLong));
+        QCOMPARE(pin.rows[0][2].toLongLong(), -7LL);
+        QVERIFY(pin.rows[1][0].isNull());
+        QVERIFY(pin.rows[1][1].isNull());
+        QCOMPARE(pin.rows[1][2].toLongLong(), 1LL << 40);
+        QCOMPARE(sink.tables[1].name, QStringLiteral("Nail"));
+        QVERIFY(sink.tables[1].rows.empty());
+    }
+
+    // Whatever byte the helper died after, the stream must not pass as complete.
+    void everyTruncationIsRejected()
+    {
+        const QByteArray whole = Bytes(GoodStream());
+        for (qsizetype length = 0; length < whole.size(); ++length) {
+            const QString error = DecodeError(whole.left(length));
+            if (!error.contains(QStringLiteral("the file is damaged or is not a board file")))
+                QFAIL(qPrintable(QStringLiteral("prefix of %1 bytes: \"%2\"").arg(length).arg(error)));
+            QVERIFY(error.contains(kPath));
+        }
+    }
+
+    void malformedStreamsAreRejected_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        const std::string table = TableFrame("pin", {{ColumnKind::Number, "X"}, {ColumnKind::Text, "Net"}});
+        std::string twoValues;
+        PutInteger(twoValues, 1);
+        PutTextValue(twoValues, "N1");
+        std::string oneValue;
+        PutInteger(oneValue, 1);
+        std::string threeValues = twoValues;
+        PutNull(threeValues);
+        std::string badTag = twoValues;
+        badTag[0] = char(9);
+        std::string badUtf8;
+        PutInteger(badUtf8, 1);
+        PutTextValue(badUtf8, "\xC3\x28");
+        std::string hugeText;
+        PutInteger(hugeText, 1);
+        hugeText.push_back(char(ValueTag::Text));
+        PutU32(hugeText, 0xFFFFFFF0u);
+        std::string hugeFrame = Magic() + table;
+        hugeFrame.push_back(char(Frame::Row));
+        PutU32(hugeFrame, 0x7FFFFFFFu);
+        std::string tooManyColumns;
+        PutText(tooManyColumns, "pin");
+        PutU32(tooManyColumns, 100000);
+
+        QTest::newRow("empty output") << QByteArray();
+        QTest::newRow("wrong magic") << Bytes("QJR2" + EndFrame());
+        QTest::newRow("no end frame") << Bytes(Magic() + table);
+        QTest::newRow("bytes after the end") << Bytes(Magic() + EndFrame() + "x");
+        QTest::newRow("frame of no known kind") << Bytes(Magic() + Framed(Frame('Q'), "") + EndFrame());
+        QTest::newRow("row before any table") << Bytes(Magic() + Framed(Frame::Row, twoValues) + EndFrame());
+        QTest::newRow("row with too few values") << Bytes(Magic() + table + Framed(Frame::Row, oneValue) + EndFrame());
+        QTest::newRow("row with too many values")
+            << Bytes(Magic() + table + Framed(Frame::Row, threeValues) + EndFrame());
+        QTest::newRow("value of no known kind") << Bytes(Magic() + table + Framed(Frame::Row, badTag) + EndFrame());
+        QTest::newRow("text that is not UTF-8") << Bytes(Magic() + table + Framed(Frame::Row, badUtf8) + EndFrame());
+        QTest::newRow("absurd text length") << Bytes(Magic() + table + Framed(Frame::Row, hugeText) + EndFrame());
+        QTest::newRow("absurd frame length") << Bytes(hugeFrame);
+        QTest::newRow("absurd column count") << Bytes(Magic() + Framed(Frame::Table, tooManyColumns) + EndFrame());
+        QTest::newRow("table without columns") << Bytes(Magic() + TableFrame("pin", {}) + EndFrame());
+        QTest::newRow("table twice, case aside") << Bytes(Magic() + table + TableFrame("PIN", {{ColumnKind::Text, "a"}}) + EndFrame());
+        QTest::newRow("column twice, case aside")
+            << Bytes(Magic() + TableFrame("pin", {{ColumnKind::Number, "X"}, {ColumnKind::Number, "x"}}) + EndFrame());
+        QTest::newRow("column of no known kind")
+            << Bytes(Magic() + TableFrame("pin", {{ColumnKind(7), "X"}}) + EndFrame());
+        QTest::newRow("end frame with content") << Bytes(Magic() + Framed(Frame::End, "z"));
+    }
+
+    void malformedStreamsAreRejected()
+    {
+        QFETCH(QByteArray, stream);
+        const QString error = DecodeError(stream);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file is damaged or "
+                                                 "is not a board file")),
+                 qPrintable(error));
+    }
+
+    // Flipped bytes anywhere: decoding either succeeds or ends in a clear error.
+    void randomDamageNeverCrashes()
+    {
+        const QByteArray whole = Bytes(GoodStream());
+        QRandomGenerator random(20261215);
+        int rejected = 0;
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray damaged = whole;
+            const int flips = 1 + int(random.bounded(3));
+            for (int i = 0; i < flips; ++i)
+                damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
+            if (!DecodeError(damaged).isEmpty())
+                ++rejected;
+        }
+        QVERIFY(rejected > 0);
+    }
+
+    void helperFailuresBecomeTheirSentence_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing") << int(Reason::Missing)
+                                 << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file does not exist.");
+        QTest::newRow("permission") << int(Reason::Permission)
+                                    << QStringLiteral("Cannot read the board file \"/boards/x.qn\": permission to read "
+                                                      "the file is denied.");
+        QTest::newRow("damaged") << int(Reason::Damaged)
+                                 << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file is damaged or "
+                                                   "is not a board file (it is not a Jet database).");
+    }
+
+    void helperFailuresBecomeTheirSentence()
+    {
+        QFETCH(int, reason);
+        QFETCH(QString, expected);
+        std::string payload;
+        payload.push_back(char(reason));
+        PutText(payload, "it is not a Jet database");
+        QCOMPARE(DecodeError(Bytes(Magic() + Framed(Frame::Failure, payload))), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(ReaderStreamTest)
+#include "reader_stream_test.moc"

@@ -1,0 +1,19 @@
+#pragma once
+// Real Jet files shared outside the repository; tests that need them skip without them.
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+inline QString JetSamplesDir()
+{
+    return qEnvironmentVariable("QUILLON_JET_SAMPLES", QStringLiteral("/work/shared/jet4-samples"));
+}
+
+inline QString JetSample(const QString& name) { return QDir(JetSamplesDir()).filePath(name); }
+
+#define REQUIRE_SAMPLE(path)                                                                                 \
+    do {                                                                                                     \
+        if (!QFileInfo::exists(path))                                                                        \
+            QSKIP(qPrintable(QStringLiteral("sample %1 is absent (set QUILLON_JET_SAMPLES to its folder)")   \
+                                 .arg(path)));                                                               \
+    } while (false)
