@@ -1,0 +1,26 @@
+#pragma once
+// Made-up boards of three sizes for the examples and the benchmarks: the same seed gives the
+// same board on every machine.
+
+#include "tools/jet/jet_writer.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct BoardRecipe {
+    double width = 0, height = 0; // inches
+    int parts = 0;
+    int pins = 0;
+    int nails = 0;
+    int outlinePoints = 0;
+    int throughHoleParts = 0; // connectors whose pins are on both sides
+};
+
+// "demo", "large" or "huge"; nullopt for any other name.
+std::optional<BoardRecipe> RecipeNamed(const QString& name);
+
+// The three tables layout, pin and Nail of a board made from the recipe.
+std::vector<JetTable> GenerateBoard(const BoardRecipe& recipe, uint64_t seed);

@@ -1,0 +1,91 @@
+// qnmake: writes a board file (a Jet 4 database) from a JSON description, or a generated board.
+#include "tools/jet/jet_writer.h"
+#include "tools/qnmake/board_generator.h"
+#include "tools/qnmake/description.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+const char* const Usage = R"(Usage:
+  qnmake DESCRIPTION.json OUT.qn
+  qnmake --generate demo|large|huge [--seed N] [--json] OUT
+  qnmake --help
+
+The first form writes the tables of a JSON description into a new Jet 4 file.
+The second writes a made-up board (tables layout, pin and Nail, in inches); the
+same seed (default 1) always gives the same board. With --json it writes the
+board's description instead of the database.
+On any error qnmake names the problem, exits with status 1 and leaves no file.
+
+)";
+
+int Fail(const QString& message, int status = 1)
+{
+    std::fprintf(stderr, "qnmake: %s\n", qPrintable(message));
+    return status;
+}
+
+void WriteText(const QString& path, const QByteArray& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw std::runtime_error(QString("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fputs(Usage, stdout);
+        std::fputs(DescriptionHelp, stdout);
+        return 0;
+    }
+    try {
+        const qsizetype generateAt = args.indexOf("--generate");
+        if (generateAt < 0) {
+            if (args.size() != 2 || args[0].startsWith("--"))
+                return Fail("expected DESCRIPTION.json OUT.qn (see --help)", 2);
+            QFile in(args[0]);
+            if (!in.open(QIODevice::ReadOnly))
+                return Fail(QString("cannot read %1: %2").arg(args[0], in.errorString()));
+            WriteJetFile(args[1], ParseDescription(in.readAll()));
+            return 0;
+        }
+        if (generateAt + 1 >= args.size())
+            return Fail("--generate needs demo, large or huge", 2);
+        const QString kind = args[generateAt + 1];
+        args.remove(generateAt, 2);
+        const auto recipe = RecipeNamed(kind);
+        if (!recipe)
+            return Fail(QString("unknown board \"%1\"; use demo, large or huge").arg(kind), 2);
+        uint64_t seed = 1;
+        if (const qsizetype seedAt = args.indexOf("--seed"); seedAt >= 0) {
+            bool ok = false;
+            seed = seedAt + 1 < args.size() ? args[seedAt + 1].toULongLong(&ok) : 0;
+            if (!ok)
+                return Fail("--seed needs a whole number", 2);
+            args.remove(seedAt, 2);
+        }
+        const bool json = args.removeAll("--json") > 0;
+        if (args.size() != 1 || args[0].startsWith("--"))
+            return Fail("expected one output file (see --help)", 2);
+        const std::vector<JetTable> tables = GenerateBoard(*recipe, seed);
+        if (json)
+            WriteText(args[0], DescribeTables(tables));
+        else
+            WriteJetFile(args[0], tables);
+        return 0;
+    } catch (const std::exception& e) {
+        return Fail(QString::fromUtf8(e.what()));
+    }
+}
