@@ -1,0 +1,80 @@
+#pragma once
+// A small board built by hand over image surfaces and scripted dialogs, in the state a
+// load leaves: top side shown, normal colours, empty mark lists, commands enabled.
+// The canvas is 400 x 300 pixels at 96 dpi: 6000 x 4500 twips.
+#include "display/viewer.h"
+#include "platform/image_surface.h"
+#include "tests/support/scripted_dialogs.h"
+
+inline PinRecord MakePin(double x, double y, const QString& part, int16_t pin, const QString& net,
+                         int16_t layer = 1, const QString& name = {})
+{
+    PinRecord record;
+    record.x = x;
+    record.y = y;
+    record.part = part;
+    record.pin = pin;
+    record.name = name.isEmpty() ? QString::number(pin) : name;
+    record.net = net;
+    record.layer = layer;
+    record.colour = 7;
+    return record;
+}
+
+inline NailRecord MakeNail(double x, double y, const QString& nail, const QString& net,
+                           const QString& type = QStringLiteral("T1"), const QString& grid = QStringLiteral("A1"))
+{
+    NailRecord record;
+    record.x = x;
+    record.y = y;
+    record.nail = nail;
+    record.netName = net;
+    record.type = type;
+    record.grid = grid;
+    record.colour = 7;
+    return record;
+}
+
+inline PartBox MakeBox(double x1, double y1, double x2, double y2, const QString& name)
+{
+    PartBox box;
+    box.x1 = x1;
+    box.y1 = y1;
+    box.x2 = x2;
+    box.y2 = y2;
+    box.name = name;
+    box.colour = 8;
+    return box;
+}
+
+struct TestBoard {
+    ImageSurface canvas{400, 300};
+    ImageSurface navigator{100, 80};
+    ScriptedDialogs dialogs;
+    Viewer viewer{canvas, navigator, dialogs};
+    BoardModel& model = viewer.model;
+
+    // BoardScale 1300 makes the marker size m exactly 10 twips. Every array holds one
+    // default element until a test fills it, as after a load of empty tables.
+    TestBoard()
+    {
+        model.ShowingTop = true;
+        model.RotationFlag = true;
+        model.BoardScale = 1300;
+        model.BoardWidth = 4;
+        model.BoardHeight = 3;
+        model.SpanX = 6;
+        model.SpanY = 4.5;
+        model.CentreX = 3000;
+        model.CentreY = 2250;
+        model.Outline = {{500, 500, 0, 0}, {5500, 500, 0, 0}, {5500, 4000, 0, 0}, {500, 4000, 0, 0}};
+        model.TopPins = {PinRecord{}};
+        model.BottomPins = {PinRecord{}};
+        model.TopParts = {PartBox{}};
+        model.BottomParts = {PartBox{}};
+        model.TopNails = {NailRecord{}};
+        model.BottomNails = {NailRecord{}};
+        viewer.commandsEnabled = true;
+        viewer.navigatorVisible = true;
+    }
+};
