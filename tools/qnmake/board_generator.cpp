@@ -107,10 +107,11 @@ std::vector<PartKind> PlanParts(const BoardRecipe& recipe, Random& random)
             count = std::min(count, pinsLeft - 2 * (partsLeft - 1));
         }
         count = std::max(count, 1);
-        if (count <= 28)
-            kinds.push_back({'U', DualRow(count, 50, count <= 16 ? 300 : 400)});
-        else
-            kinds.push_back({'U', Quad(count)});
+        std::vector<PinPlace> pins = count <= 28 ? DualRow(count, 50, count <= 16 ? 300 : 400) : Quad(count);
+        if (random.Chance(0.5)) // a quarter turn
+            for (PinPlace& p : pins)
+                p = {-p.dy, p.dx};
+        kinds.push_back({'U', std::move(pins)});
         pinsLeft -= count;
     }
     for (int i = 0; i < passives; ++i) {
