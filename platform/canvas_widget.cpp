@@ -1,0 +1,70 @@
+#include "platform/canvas_widget.h"
+#include "platform/image_surface.h"
+#include <QMouseEvent>
+#include <QPainter>
+
+CanvasWidget::CanvasWidget(ImageSurface& surface, double dpi, QWidget* parent)
+    : QWidget(parent), surface_(surface), dpi_(dpi)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    // Moves without a button still tell where the pointer is (a double click zooms there).
+    setMouseTracking(true);
+    surface_.SetChangeCallback([this] { update(); });
+}
+
+CanvasWidget::~CanvasWidget()
+{
+    surface_.SetChangeCallback({});
+}
+
+int CanvasWidget::ButtonCode(Qt::MouseButtons buttons)
+{
+    int code = 0;
+    if (buttons & Qt::LeftButton)
+        code += 1;
+    if (buttons & Qt::RightButton)
+        code += 2;
+    if (buttons & Qt::MiddleButton)
+        code += 4;
+    return code;
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    surface_.Present(painter);
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event)
+{
+    surface_.SetDevicePixelRatio(devicePixelRatioF());
+    surface_.SetPixelSize(event->size().width(), event->size().height());
+    QWidget::resizeEvent(event);
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event)
+{
+    const int button = ButtonCode(event->button());
+    if (button != 0 && onPress)
+        onPress(button, ToTwips(event->position().x()), ToTwips(event->position().y()));
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (onMove)
+        onMove(ButtonCode(event->buttons()), ToTwips(event->position().x()), ToTwips(event->position().y()));
+}
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int button = ButtonCode(event->button());
+    if (button != 0 && onRelease)
+        onRelease(button, ToTwips(event->position().x()), ToTwips(event->position().y()));
+}
+
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (ButtonCode(event->button()) != 0 && onDoubleClick)
+        onDoubleClick();
+}

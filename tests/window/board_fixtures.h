@@ -1,0 +1,10 @@
+#pragma once
+// Small board files written at run time for the main window's tests.
+#include <QString>
+
+// A 10 x 5 board: U1 (pins 1 and 2) on top, R1 on the bottom, a nail on each side.
+void WriteSmallBoard(const QString& path);
+// A square 20 x 20 board with one part and one nail on top.
+void WriteSquareBoard(const QString& path);
+// A board whose layout table has no rows.
+void WriteBoardWithoutOutline(const QString& path);

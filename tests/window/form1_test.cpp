@@ -1,0 +1,522 @@
+#include "display/view_transform.h"
+#include "help/logo.h"
+#include "platform/canvas_widget.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/window/board_fixtures.h"
+#include "window/form1.h"
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+constexpr double Dpi = 96;   // 15 twips per pixel
+const QSize FormSize(1000, 700);
+
+const char* const CommandNames[] = {"mnuFindComponet", "mnuFindNail", "mnuFindPin",     "mnuFindNet", "mnuZoomin",
+                                    "mnuZoomout",      "mnuZoomPerfect", "mnuTurn", "mnuRotate"};
+
+// A main window at a fixed size, shown and laid out as at start-up.
+struct Shown {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Form1> form;
+
+    explicit Shown(const QStringList& arguments = {QStringLiteral("quillon")})
+    {
+        form = std::make_unique<Form1>(dialogs, arguments, Dpi);
+        form->resize(FormSize);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    Viewer& v() { return form->viewer(); }
+    BoardModel& m() { return form->viewer().model; }
+    QAction* Action(const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+    QPoint PixelOf(double x, double y) const { return QPoint(int(std::lround(x / 15)), int(std::lround(y / 15))); }
+};
+
+bool NoBusyPointer()
+{
+    return QApplication::overrideCursor() == nullptr;
+}
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startsEmpty();
+    void menuCaptions_data();
+    void menuCaptions();
+    void commandLineIsJoined_data();
+    void commandLineIsJoined();
+    void layoutFillsTheWindow();
+    void commandLineBoardOpensOnceAtActivation();
+    void commandLineNamingNoFileIsIgnored();
+    void fileOpenCancelled();
+    void missingFiles_data();
+    void missingFiles();
+    void emptyOutline();
+    void secondBoardStartsAfresh();
+    void loadErrorKeepsPreviousBoard_data();
+    void loadErrorKeepsPreviousBoard();
+    void commandLineLoadErrorIsReported();
+    void enableAllControlsKeepsNavigatorHidden();
+    void mouseClickTogglesPin();
+    void mouseDragPans();
+    void mouseDoubleClickZoomsAboutPointer();
+    void keysReachHandlerWhateverHasFocus();
+    void helpMenuShowsWindows();
+    void exitClosesNetList();
+
+private:
+    QTemporaryDir dir_;
+    QString small_, square_, noOutline_, broken_;
+};
+
+void Form1Test::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    // Paths with blanks: the command line must hand them over whole.
+    small_ = dir_.filePath(QStringLiteral("small board.qn"));
+    square_ = dir_.filePath(QStringLiteral("square board.qn"));
+    noOutline_ = dir_.filePath(QStringLiteral("no outline.qn"));
+    broken_ = dir_.filePath(QStringLiteral("broken.qn"));
+    WriteSmallBoard(small_);
+    WriteSquareBoard(square_);
+    WriteBoardWithoutOutline(noOutline_);
+    QFile broken(broken_);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("this is not a board file\n");
+}
+
+void Form1Test::startsEmpty()
+{
+    Shown s;
+    Form1& f = *s.form;
+    QCOMPARE(f.windowTitle(), QStringLiteral("No Image"));
+    QCOMPARE(f.lblTB->text(), QStringLiteral("No image"));
+    QCOMPARE(f.Label1->text(), QStringLiteral("View"));
+    QVERIFY(!f.Picture1->isEnabled());
+    QVERIFY(!f.chkShowPartName->isEnabled() && !f.chkShowPartName->isChecked());
+    QVERIFY(!f.chkEnableRightMouse->isEnabled() && !f.chkEnableRightMouse->isChecked());
+    QVERIFY(!f.picNavigate->isVisible());
+    QCOMPARE(f.picNavigate->toolTip(), QStringLiteral("Press \"F3\" to show or hide it "));
+    QVERIFY(f.mnuFile->menuAction()->isEnabled() && f.mnuHelp->menuAction()->isEnabled());
+    for (QAction* a : {f.mnuFileOpen, f.mnuPrint, f.mnuFileExit, f.mnuHelpContents, f.mnuHelpAbout})
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    for (const char* name : CommandNames)
+        QVERIFY2(!s.Action(name)->isEnabled(), name);
+    QVERIFY(!s.v().commandsEnabled);
+
+    // The logo sits in the middle of the black canvas.
+    const QImage canvas = f.canvasSurface().Image();
+    const QImage logo = QuillonLogo();
+    const QPoint origin((canvas.width() - logo.width()) / 2, (canvas.height() - logo.height()) / 2);
+    for (const QPoint p : {QPoint(450, 66), QPoint(60, 40), QPoint(300, 70), QPoint(850, 60)})
+        QCOMPARE(canvas.pixel(origin + p), logo.pixel(p));
+    QCOMPARE(canvas.pixel(2, 2), qRgb(0, 0, 0));
+    QCOMPARE(canvas.pixel(canvas.width() - 3, canvas.height() - 3), qRgb(0, 0, 0));
+}
+
+void Form1Test::menuCaptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    const char* const rows[][3] = {
+        {"mnuFileOpen", "&Open", "Ctrl+O"},         {"mnuPrint", "&Print", ""},
+        {"mnuFileExit", "E&xit", ""},               {"mnuFindComponet", "&Componet(Part)", ""},
+        {"mnuFindNail", "N&ail", ""},               {"mnuFindPin", "&Pin", ""},
+        {"mnuFindNet", "&Net", ""},                 {"mnuZoomin", "Zoom&In", ""},
+        {"mnuZoomout", "Zoom&Out", ""},             {"mnuZoomPerfect", "&ZoomPerfect", ""},
+        {"mnuTurn", "&Turn", ""},                   {"mnuRotate", "&Rotate", ""},
+        {"mnuHelpContents", "&Contents...", "F1"},  {"mnuHelpAbout", "&About Quillon...", ""},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1])
+                              << QString::fromLatin1(row[2]);
+}
+
+void Form1Test::menuCaptions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    Shown s;
+    auto* action = s.form->findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut().toString(), shortcut);
+
+    // The bar: File, the nine commands standing on it without menus, then Help.
+    QStringList bar;
+    for (QAction* a : s.form->menuBar()->actions())
+        bar << a->text() + (a->menu() ? QStringLiteral(">") : QString());
+    QCOMPARE(bar, (QStringList{"&File>", "&Componet(Part)", "N&ail", "&Pin", "&Net", "Zoom&In", "Zoom&Out",
+                               "&ZoomPerfect", "&Turn", "&Rotate", "&Help>"}));
+}
+
+void Form1Test::commandLineIsJoined_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("none") << QStringList{"quillon"} << QString();
+    QTest::newRow("one") << QStringList{"quillon", "/b/x.qn"} << QStringLiteral("/b/x.qn");
+    QTest::newRow("split at blanks") << QStringList{"quillon", "/b/my", "board.qn"} << QStringLiteral("/b/my board.qn");
+}
+
+void Form1Test::commandLineIsJoined()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, path);
+    ScriptedDialogs dialogs;
+    Form1 form(dialogs, arguments, Dpi);
+    QCOMPARE(form.viewer().model.CommandLinePath, path);
+    QCOMPARE(form.viewer().model.BoardScale, 250);
+    QCOMPARE(form.viewer().model.FindSpan, 4000);
+}
+
+void Form1Test::layoutFillsTheWindow()
+{
+    Shown s;
+    Form1& f = *s.form;
+    const QWidget* client = f.centralWidget();
+    QCOMPARE(f.Picture1->geometry(), QRect(0, 40, client->width(), client->height() - 40));
+    QCOMPARE(f.canvasSurface().PixelWidth(), client->width());
+
+    // The navigator is placed once, at the canvas's top, a whole fraction of its size.
+    const int ratio = int(std::lround(f.Picture1->height() * 15.0 / 1455));
+    const QRect nav = f.picNavigate->geometry();
+    QCOMPARE(nav.topLeft(), QPoint(1, 40));
+    QVERIFY(std::abs(nav.height() - f.Picture1->height() / ratio) <= 1);
+
+    f.resize(FormSize + QSize(200, 100));
+    QTRY_COMPARE(f.Picture1->width(), client->width());
+    QCOMPARE(f.Picture1->height(), client->height() - 40);
+    QCOMPARE(f.picNavigate->geometry(), nav);
+}
+
+void Form1Test::commandLineBoardOpensOnceAtActivation()
+{
+    Shown s({QStringLiteral("quillon"), small_});
+    Form1& f = *s.form;
+    // Offscreen windows may or may not get activated; the handler is what matters.
+    f.activateWindow();
+    QTest::qWait(20);
+    f.Form_Activate();
+    QCOMPARE(f.windowTitle(), small_);
+    QVERIFY(s.m().CommandLinePath.isEmpty());
+    QVERIFY(s.v().commandsEnabled);
+    QCOMPARE(f.lblTB->text(), QStringLiteral("TOP"));
+    QVERIFY(f.Picture1->isEnabled());
+    QVERIFY(f.picNavigate->isVisible());
+    QCOMPARE(s.dialogs.messages(), QStringList());
+
+    // Opened with the canvas at its laid-out size: the fit used the whole canvas.
+    ScriptedDialogs fresh;
+    Form1 other(fresh, {QStringLiteral("quillon")}, Dpi);
+    other.resize(FormSize);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.OpenBoard(small_);
+    QCOMPARE(s.m().BoardScale, other.viewer().model.BoardScale);
+
+    // A later activation does not open it again.
+    s.dialogs.openAnswers.push_back(square_);
+    f.mnuFileOpen->trigger();
+    QCOMPARE(f.windowTitle(), square_);
+    f.Form_Activate();
+    QCOMPARE(f.windowTitle(), square_);
+}
+
+void Form1Test::commandLineNamingNoFileIsIgnored()
+{
+    const QString missing = dir_.filePath(QStringLiteral("not there.qn"));
+    Shown s({QStringLiteral("quillon"), missing});
+    s.form->Form_Activate();
+    s.form->Form_Activate();
+    QCOMPARE(s.dialogs.messages(), QStringList());
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("No Image"));
+    QCOMPARE(s.m().CommandLinePath, missing);
+    QVERIFY(!s.v().commandsEnabled);
+}
+
+void Form1Test::fileOpenCancelled()
+{
+    Shown s;
+    const QImage before = s.form->canvasSurface().Image();
+    s.dialogs.openAnswers.push_back(std::nullopt);
+    s.form->mnuFileOpen->trigger();
+    QCOMPARE(s.dialogs.shown.size(), size_t(1));
+    QCOMPARE(s.dialogs.shown[0].text, QStringLiteral("*.qn|*.qn|*.*|*.*"));
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("No Image"));
+    QCOMPARE(s.form->canvasSurface().Image(), before);
+    QVERIFY(NoBusyPointer());
+}
+
+void Form1Test::missingFiles_data()
+{
+    QTest::addColumn<bool>("throughDialog");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    const QString missing = QDir::tempPath() + QStringLiteral("/no such board.qn");
+    QTest::newRow("chosen in the dialog") << true << missing << QStringLiteral("Can't find the File");
+    QTest::newRow("a folder chosen in the dialog") << true << QDir::tempPath() << QStringLiteral("Can't find the File");
+    QTest::newRow("opened by path") << false << missing << QStringLiteral("Can't find the file ") + missing;
+    QTest::newRow("empty path") << false << QString() << QStringLiteral("Can't find the file ");
+}
+
+void Form1Test::missingFiles()
+{
+    QFETCH(bool, throughDialog);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    Shown s;
+    if (throughDialog) {
+        s.dialogs.openAnswers.push_back(path);
+        s.form->mnuFileOpen->trigger();
+    } else {
+        s.form->OpenBoard(path);
+    }
+    QCOMPARE(s.dialogs.messages(), QStringList{message});
+    QCOMPARE(s.dialogs.icons.back(), Dialogs::Icon::Error);
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("No Image"));
+    QCOMPARE(s.form->lblTB->text(), QStringLiteral("No image"));
+    QVERIFY(NoBusyPointer());
+}
+
+void Form1Test::emptyOutline()
+{
+    Shown s;
+    const QImage before = s.form->canvasSurface().Image();
+    s.form->OpenBoard(noOutline_);
+    QCOMPARE(s.dialogs.messages(), QStringList{QStringLiteral("No fond the out line")});
+    QCOMPARE(s.form->windowTitle(), noOutline_);
+    QCOMPARE(s.form->lblTB->text(), QStringLiteral("TOP"));
+    QCOMPARE(s.form->canvasSurface().Image(), before);
+    QVERIFY(!s.v().commandsEnabled);
+    QVERIFY(!s.form->Picture1->isEnabled());
+    QVERIFY(NoBusyPointer());
+}
+
+void Form1Test::secondBoardStartsAfresh()
+{
+    Shown s;
+    Form1& f = *s.form;
+    f.OpenBoard(small_);
+    QVERIFY(s.v().commandsEnabled);
+    // Zoomed, turned, marked, navigator hidden.
+    f.mnuZoomin->trigger();
+    f.mnuTurn->trigger();
+    s.dialogs.inputAnswers.push_back(QStringLiteral("GND"));
+    f.mnuFindNet->trigger();
+    QVERIFY(!s.m().BottomPinMarks.isEmpty() || !s.m().TopPinMarks.isEmpty());
+    QTest::keyClick(f.Picture1, Qt::Key_F3);
+    QVERIFY(!f.picNavigate->isVisible());
+    QCOMPARE(f.lblTB->text(), QStringLiteral("Bottom"));
+
+    s.dialogs.openAnswers.push_back(square_);
+    f.mnuFileOpen->trigger();
+
+    Shown fresh;
+    fresh.form->OpenBoard(square_);
+    const BoardModel& m = s.m();
+    const BoardModel& expected = fresh.m();
+    QVERIFY(m.ShowingTop);
+    QCOMPARE(m.BoardScale, expected.BoardScale);
+    QCOMPARE(m.CentreX, expected.CentreX);
+    QCOMPARE(m.CentreY, expected.CentreY);
+    QCOMPARE(m.TopPins.size(), expected.TopPins.size());
+    QCOMPARE(m.TopPins[0].x, expected.TopPins[0].x);
+    for (const QString* list : {&m.TopPinMarks, &m.BottomPinMarks, &m.TopNailMarks, &m.BottomNailMarks,
+                                &m.TopPartMarks, &m.BottomPartMarks})
+        QVERIFY(list->isEmpty());
+    QCOMPARE(f.lblTB->text(), QStringLiteral("TOP"));
+    QVERIFY(f.picNavigate->isVisible());
+    QCOMPARE(f.canvasSurface().Image(), fresh.form->canvasSurface().Image());
+    QCOMPARE(f.windowTitle(), square_);
+}
+
+void Form1Test::loadErrorKeepsPreviousBoard_data()
+{
+    QTest::addColumn<bool>("throughDialog");
+    QTest::newRow("File > Open") << true;
+    QTest::newRow("opened by path") << false;
+}
+
+void Form1Test::loadErrorKeepsPreviousBoard()
+{
+    QFETCH(bool, throughDialog);
+    Shown s;
+    Form1& f = *s.form;
+    f.OpenBoard(small_);
+    f.mnuTurn->trigger();
+    f.mnuZoomin->trigger();
+    const BoardModel& m = s.m();
+    const double centreX = m.CentreX;
+    const int32_t scale = m.BoardScale;
+    const auto pins = m.BottomPins.size();
+    const double firstX = m.BottomPins[0].x;
+    const QImage picture = f.canvasSurface().Image();
+
+    if (throughDialog) {
+        s.dialogs.openAnswers.push_back(broken_);
+        f.mnuFileOpen->trigger();
+    } else {
+        f.OpenBoard(broken_);
+    }
+    QCOMPARE(s.dialogs.messages().size(), 1);
+    QVERIFY2(s.dialogs.messages()[0].contains(broken_), qPrintable(s.dialogs.messages()[0]));
+    QCOMPARE(s.dialogs.icons.back(), Dialogs::Icon::Error);
+    QCOMPARE(f.windowTitle(), small_);
+    QCOMPARE(f.lblTB->text(), QStringLiteral("Bottom"));
+    QVERIFY(!m.ShowingTop);
+    QCOMPARE(m.CentreX, centreX);
+    QCOMPARE(m.BoardScale, scale);
+    QCOMPARE(m.BottomPins.size(), pins);
+    QCOMPARE(m.BottomPins[0].x, firstX);
+    QCOMPARE(f.canvasSurface().Image(), picture);
+    QVERIFY(s.v().commandsEnabled);
+    QVERIFY(NoBusyPointer());
+}
+
+void Form1Test::commandLineLoadErrorIsReported()
+{
+    Shown s({QStringLiteral("quillon"), broken_});
+    s.form->Form_Activate();
+    QCOMPARE(s.dialogs.messages().size(), 1);
+    QVERIFY(s.dialogs.messages()[0].contains(broken_));
+    QCOMPARE(s.form->windowTitle(), QStringLiteral("No Image"));
+    QCOMPARE(s.form->lblTB->text(), QStringLiteral("No image"));
+    QVERIFY(!s.v().commandsEnabled);
+    QVERIFY(NoBusyPointer());
+}
+
+void Form1Test::enableAllControlsKeepsNavigatorHidden()
+{
+    Shown s;
+    s.form->EnableAllControls();
+    for (const char* name : CommandNames)
+        QVERIFY2(s.Action(name)->isEnabled(), name);
+    QVERIFY(s.form->chkShowPartName->isEnabled() && s.form->chkEnableRightMouse->isEnabled());
+    QVERIFY(s.form->Picture1->isEnabled());
+    QVERIFY(s.v().commandsEnabled);
+    QVERIFY(!s.form->picNavigate->isVisible());
+}
+
+void Form1Test::mouseClickTogglesPin()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    QVERIFY2(s.m().BoardScale / double(s.m().MarkerDivisor) > 8, "the pins must be large enough to hit");
+    const PinRecord& pin = s.m().TopPins[0];
+    const QPoint at = s.PixelOf(pin.x, pin.y);
+
+    QTest::mouseClick(s.form->Picture1, Qt::LeftButton, {}, at);
+    QCOMPARE(s.m().TopPinMarks, QStringLiteral(" 0"));
+    QVERIFY(s.form->stbPanel1->text().startsWith(QStringLiteral("Part:U1  Pin:1")));
+
+    QTest::mouseClick(s.form->Picture1, Qt::LeftButton, {}, at);
+    QCOMPARE(s.m().TopPinMarks, QString());
+}
+
+void Form1Test::mouseDragPans()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    const double x0 = s.m().CentreX, y0 = s.m().CentreY;
+    const QPoint from(300, 200);
+    QTest::mouseMove(s.form->Picture1, from);
+    QTest::mousePress(s.form->Picture1, Qt::LeftButton, {}, from);
+    QTest::mouseMove(s.form->Picture1, from + QPoint(10, 4));
+    QTest::mouseMove(s.form->Picture1, from + QPoint(30, 12));
+    QTest::mouseRelease(s.form->Picture1, Qt::LeftButton, {}, from + QPoint(30, 12));
+    QCOMPARE(s.m().CentreX, x0 + 30 * 15);
+    QCOMPARE(s.m().CentreY, y0 + 12 * 15);
+    QCOMPARE(s.m().TopPinMarks + s.m().TopNailMarks + s.m().TopPartMarks, QString());
+}
+
+void Form1Test::mouseDoubleClickZoomsAboutPointer()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    const int32_t scale = s.m().BoardScale;
+    const QPoint at(100, 80);
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), s.form->Picture1->mapToGlobal(QPointF(at)), Qt::LeftButton, held, {});
+        QApplication::sendEvent(s.form->Picture1, &e);
+    };
+    QTest::mouseMove(s.form->Picture1, at);
+    // What the platform delivers for a double click: press, release, double click, release.
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    QCOMPARE(s.m().BoardScale, scale * 2);
+    QVERIFY(!s.m().AfterDoubleClick);
+}
+
+void Form1Test::keysReachHandlerWhateverHasFocus()
+{
+    Shown s;
+    Form1& f = *s.form;
+    f.OpenBoard(small_);
+    f.activateWindow();
+    f.chkShowPartName->setFocus();
+    QTRY_VERIFY(f.chkShowPartName->hasFocus());
+
+    // Left arrow: the board moves right by exactly one tenth of the canvas, once.
+    const double x0 = s.m().CentreX;
+    const float tenth = f.canvasSurface().Width() / 10;
+    QTest::keyClick(f.chkShowPartName, Qt::Key_Left);
+    QCOMPARE(s.m().CentreX, x0 + double(tenth));
+
+    // Space turns the board, and the focused box still gets the key and ticks.
+    f.chkShowPartName->setFocus();
+    QTRY_VERIFY(f.chkShowPartName->hasFocus());
+    QVERIFY(s.m().ShowingTop);
+    QTest::keyClick(f.chkShowPartName, Qt::Key_Space);
+    QVERIFY(!s.m().ShowingTop);
+    QCOMPARE(f.lblTB->text(), QStringLiteral("Bottom"));
+    QVERIFY(f.chkShowPartName->isChecked());
+    QVERIFY(s.v().showPartNames);
+
+    // F3 hides and shows the navigator.
+    f.chkEnableRightMouse->setFocus();
+    QTRY_VERIFY(f.chkEnableRightMouse->hasFocus());
+    QTest::keyClick(f.chkEnableRightMouse, Qt::Key_F3);
+    QVERIFY(!f.picNavigate->isVisible());
+    QTest::keyClick(f.chkEnableRightMouse, Qt::Key_F3);
+    QVERIFY(f.picNavigate->isVisible());
+}
+
+void Form1Test::helpMenuShowsWindows()
+{
+    Shown s;
+    s.form->mnuHelpContents->trigger();
+    s.form->mnuHelpAbout->trigger();
+    QCOMPARE(s.dialogs.shown.size(), size_t(2));
+    QCOMPARE(s.dialogs.shown[0].title, QStringLiteral("Help"));
+    QCOMPARE(s.dialogs.shown[1].title, QStringLiteral("About Quillon"));
+}
+
+void Form1Test::exitClosesNetList()
+{
+    Shown s;
+    auto* list = new QWidget(s.form.get(), Qt::Window);
+    s.v().NailDetailWindow.reset(list);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    s.form->mnuFileExit->trigger();
+    QVERIFY(!s.form->isVisible());
+    QVERIFY(!list->isVisible());
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

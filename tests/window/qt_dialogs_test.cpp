@@ -1,0 +1,164 @@
+#include "platform/qt_dialogs.h"
+#include "search/find_dialog.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+// Acts on the modal window once it is up, from inside its own event loop.
+void WhenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            WhenModal(act);
+            return;
+        }
+        act(modal);
+    });
+}
+} // namespace
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fileFilter_data();
+    void fileFilter();
+    void messageBox_data();
+    void messageBox();
+    void inputBox_data();
+    void inputBox();
+    void openFileCancelled();
+    void findDialogOverOwner();
+};
+
+void QtDialogsTest::fileFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("the board filter") << QStringLiteral("*.qn|*.qn|*.*|*.*") << QStringLiteral("*.qn (*.qn);;*.* (*)");
+    QTest::newRow("several patterns") << QStringLiteral("Boards|*.qn;*.QN") << QStringLiteral("Boards (*.qn *.QN)");
+    QTest::newRow("a dangling description is dropped") << QStringLiteral("Boards|*.qn|All") << QStringLiteral("Boards (*.qn)");
+}
+
+void QtDialogsTest::fileFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(QtFileFilter(filter), qt);
+}
+
+void QtDialogsTest::messageBox_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("qtIcon");
+    QTest::newRow("error") << int(Dialogs::Icon::Error) << int(QMessageBox::Critical);
+    QTest::newRow("information") << int(Dialogs::Icon::Information) << int(QMessageBox::Information);
+}
+
+void QtDialogsTest::messageBox()
+{
+    QFETCH(int, icon);
+    QFETCH(int, qtIcon);
+    QWidget owner;
+    QtDialogs dialogs;
+    dialogs.SetOwner(&owner);
+    QString title, text;
+    int shownIcon = -1;
+    bool overOwner = false;
+    QStringList buttons;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        shownIcon = int(box->icon());
+        overOwner = box->parentWidget() == &owner;
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        box->accept();
+    });
+    dialogs.MessageBox(QStringLiteral("Can't find the File"), Dialogs::Icon(icon));
+    QCOMPARE(title, QStringLiteral("Quillon"));
+    QCOMPARE(text, QStringLiteral("Can't find the File"));
+    QCOMPARE(shownIcon, qtIcon);
+    QVERIFY(overOwner);
+    QCOMPARE(buttons.size(), 1);
+}
+
+void QtDialogsTest::inputBox_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK with the default") << true << QString() << QStringLiteral("2");
+    QTest::newRow("OK with a typed answer") << true << QStringLiteral("3.5") << QStringLiteral("3.5");
+    QTest::newRow("Cancel") << false << QStringLiteral("3.5") << QString();
+}
+
+void QtDialogsTest::inputBox()
+{
+    QFETCH(bool, accept);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QtDialogs dialogs;
+    QString title, prompt;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QInputDialog*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        prompt = box->labelText();
+        if (!typed.isEmpty())
+            box->setTextValue(typed);
+        accept ? box->accept() : box->reject();
+    });
+    QCOMPARE(dialogs.InputBox(QStringLiteral("Please input size "), QStringLiteral("Input"), QStringLiteral("2")),
+             answer);
+    QCOMPARE(title, QStringLiteral("Input"));
+    QCOMPARE(prompt, QStringLiteral("Please input size "));
+}
+
+void QtDialogsTest::openFileCancelled()
+{
+    QtDialogs dialogs;
+    QStringList filters;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(box);
+        filters = box->nameFilters();
+        box->reject();
+    });
+    QCOMPARE(dialogs.OpenFile(QStringLiteral("*.qn|*.qn|*.*|*.*")), std::nullopt);
+    QCOMPARE(filters, (QStringList{"*.qn (*.qn)", "*.* (*)"}));
+}
+
+void QtDialogsTest::findDialogOverOwner()
+{
+    QWidget owner;
+    QtDialogs dialogs;
+    dialogs.SetOwner(&owner);
+    QString title;
+    QWidget* parent = nullptr;
+    WhenModal([&](QWidget* modal) {
+        auto* find = qobject_cast<frmFind*>(modal);
+        QVERIFY(find);
+        title = find->windowTitle();
+        parent = find->parentWidget();
+        find->Text1->setText(QStringLiteral("U1.5"));
+        find->Command1->click();
+    });
+    const Dialogs::FindFields fields =
+        dialogs.FindDialog(QStringLiteral("Find Pin"), QStringLiteral("e.g. U1.5"), QStringLiteral("$"));
+    QCOMPARE(title, QStringLiteral("Find Pin"));
+    QCOMPARE(parent, &owner);
+    QCOMPARE(fields.Text1, QStringLiteral("U1.5"));
+}
+
+QTEST_MAIN(QtDialogsTest)
+#include "qt_dialogs_test.moc"

@@ -1,0 +1,94 @@
+#pragma once
+// The main window: the canvas, the navigator, the status bar, the side label, the two
+// check boxes and the menu bar. It owns the viewer (the board model and the surfaces),
+// wires every Qt event to its routine and shows the viewer's state after each one.
+#include "display/printing.h"
+#include "display/viewer.h"
+#include "display/window_layout.h"
+#include "platform/image_surface.h"
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+class CanvasWidget;
+class Dialogs;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // arguments: the whole command line, the program's name first. dpi 0: the screen's.
+    Form1(Dialogs& dialogs, const QStringList& arguments, double dpi = 0, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Viewer& viewer() { return viewer_; }
+    ImageSurface& canvasSurface() { return canvasSurface_; }
+    ImageSurface& navigatorSurface() { return navigatorSurface_; }
+    double dpi() const { return dpi_; }
+
+    CanvasWidget* Picture1 = nullptr;
+    CanvasWidget* picNavigate = nullptr;
+    QLabel* stbPanel1 = nullptr;   // the first panel of the status bar stbBar
+    QCheckBox* chkShowPartName = nullptr;
+    QCheckBox* chkEnableRightMouse = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblTB = nullptr;
+    QLabel* Image1 = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuFindComponet = nullptr;
+    QAction* mnuFindNail = nullptr;
+    QAction* mnuFindPin = nullptr;
+    QAction* mnuFindNet = nullptr;
+    QAction* mnuZoomin = nullptr;
+    QAction* mnuZoomout = nullptr;
+    QAction* mnuZoomPerfect = nullptr;
+    QAction* mnuTurn = nullptr;
+    QAction* mnuRotate = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    // Where File > Print gets its page; tests put a page of their own here.
+    PrintPageFactory printPages;
+
+    // The window's own events, callable as the platform would call them.
+    void Form_Activate();
+    void Form_Resize();
+    void mnuFileOpen_Click();
+    void OpenBoard(const QString& path);
+    void EnableAllControls();
+    // Puts the viewer's state into the widgets: side label, status text, navigator.
+    void ShowViewerState();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void WireCanvas();
+    // Runs a routine of the viewer, then shows what it changed.
+    void Run(const std::function<void(Viewer&)>& routine);
+
+    double dpi_;
+    Dialogs& dialogs_;
+    ImageSurface canvasSurface_;
+    ImageSurface navigatorSurface_;
+    Viewer viewer_;
+    QImage logo_;
+    // Kept in twips: pixels would round the navigator's left of 10 twips away, and the
+    // first-layout test would then fire at every resize.
+    ControlGeometry canvasPlace_{120, 600, 8895, 6135};
+    ControlGeometry navigatorPlace_{1320, 720, 1815, 1455};
+    bool opening_ = false;
+};

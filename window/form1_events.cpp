@@ -1,0 +1,99 @@
+#include "display/window_layout.h"
+#include "help/twips.h"
+#include "interaction/keys.h"
+#include "interaction/mouse.h"
+#include "platform/canvas_widget.h"
+#include "window/form1.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QStatusBar>
+
+void Form1::WireCanvas()
+{
+    Picture1->onPress = [this](int button, float x, float y) {
+        Run([=](Viewer& v) { CanvasMouseDown(v, button, x, y); });
+    };
+    Picture1->onMove = [this](int buttons, float x, float y) {
+        Run([=](Viewer& v) { CanvasMouseMove(v, buttons, x, y); });
+    };
+    Picture1->onRelease = [this](int button, float x, float y) {
+        Run([=](Viewer& v) { CanvasMouseUp(v, button, x, y); });
+    };
+    Picture1->onDoubleClick = [this] { Run([](Viewer& v) { CanvasDoubleClick(v); }); };
+}
+
+bool Form1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+// Key preview: every key pressed in this window reaches the key handler first, whatever
+// control has the focus, and then goes on to that control.
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // A key is offered to the focus widget first and then to its parents; take it
+        // only once, where it starts.
+        const QWidget* focus = QApplication::focusWidget();
+        const bool atStart = focus ? widget == focus : widget == this;
+        if (atStart && widget->window() == this) {
+            const int code = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
+            Run([code](Viewer& v) { FormKeyDown(v, code); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the program: the net list goes with it, nothing is asked.
+    if (viewer_.NailDetailWindow)
+        viewer_.NailDetailWindow->close();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+namespace {
+QRect PixelRect(const ControlGeometry& g, double dpi)
+{
+    return TwipsRect(g.left, g.top, g.width, g.height, dpi);
+}
+} // namespace
+
+void Form1::Form_Resize()
+{
+    const double twipsPerPixel = 1440.0 / dpi_;
+    const double statusHeight = statusBar()->height() * twipsPerPixel;
+    // The layout's arithmetic allows 650 twips for the title and menu bars above the
+    // client area; handing it the client area plus that allowance makes the canvas fill
+    // exactly the room between its top and the status bar on every platform.
+    const double outerWidth = centralWidget()->width() * twipsPerPixel;
+    const double outerHeight = centralWidget()->height() * twipsPerPixel + statusHeight + 650;
+    const WindowLayout layout = LayoutWindow(outerWidth, outerHeight, statusHeight, canvasPlace_, navigatorPlace_);
+    canvasPlace_ = layout.canvas;
+    navigatorPlace_ = layout.navigator;
+
+    const QRect canvasRect = PixelRect(canvasPlace_, dpi_);
+    Picture1->setGeometry(canvasRect);
+    // A widget not yet shown gets its resize event later; the surface must have its size
+    // now, before the logo is painted into it.
+    canvasSurface_.SetDevicePixelRatio(devicePixelRatioF());
+    canvasSurface_.SetPixelSize(canvasRect.width(), canvasRect.height());
+    const QRect navigatorRect = PixelRect(navigatorPlace_, dpi_);
+    picNavigate->setGeometry(navigatorRect);
+    navigatorSurface_.SetDevicePixelRatio(devicePixelRatioF());
+    navigatorSurface_.SetPixelSize(navigatorRect.width(), navigatorRect.height());
+    if (layout.paintLogo)
+        PaintLogo(canvasSurface_, logo_);
+}

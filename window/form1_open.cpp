@@ -1,0 +1,89 @@
+#include "board/board_loader.h"
+#include "display/navigator.h"
+#include "display/view_transform.h"
+#include "platform/canvas_widget.h"
+#include "platform/dialogs.h"
+#include "platform/load_error.h"
+#include "window/busy_pointer.h"
+#include "window/form1.h"
+#include <QFileInfo>
+
+namespace {
+bool NamesExistingFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && info.isFile();
+}
+} // namespace
+
+void Form1::Form_Activate()
+{
+    QString& path = viewer_.model.CommandLinePath;
+    if (opening_ || path.isEmpty() || !NamesExistingFile(path))
+        return;
+    // Emptied before the opening: its message boxes reactivate the window, and the board
+    // must not open a second time from there.
+    const QString board = std::exchange(path, QString());
+    OpenBoard(board);
+}
+
+void Form1::mnuFileOpen_Click()
+{
+    const std::optional<QString> chosen = dialogs_.OpenFile(QStringLiteral("*.qn|*.qn|*.*|*.*"));
+    if (!chosen)
+        return;
+    if (NamesExistingFile(*chosen))
+        OpenBoard(*chosen);
+    else
+        dialogs_.MessageBox(QStringLiteral("Can't find the File"), Dialogs::Icon::Error);
+}
+
+void Form1::OpenBoard(const QString& path)
+{
+    BusyPointer busy;
+    if (!NamesExistingFile(path)) {
+        dialogs_.MessageBox(QStringLiteral("Can't find the file ") + path, Dialogs::Icon::Error);
+        return;
+    }
+
+    const QString previousCaption = windowTitle();
+    const QString previousSide = viewer_.sideLabel;
+    viewer_.sideLabel = QStringLiteral("TOP");
+    setWindowTitle(path);
+    ShowViewerState();
+
+    opening_ = true;
+    QString failure;
+    bool loaded = false;
+    try {
+        loaded = LoadBoard(viewer_.model, path, canvasSurface_.Width(), canvasSurface_.Height(), dialogs_);
+    } catch (const LoadError& error) {
+        failure = error.text();
+    } catch (const std::exception& error) {
+        failure = QStringLiteral("Cannot open the board file \"%1\": %2").arg(path, QString::fromLocal8Bit(error.what()));
+    }
+    opening_ = false;
+
+    if (!failure.isEmpty()) {
+        // The loader leaves the previous board whole; the window goes back to showing it.
+        setWindowTitle(previousCaption);
+        viewer_.sideLabel = previousSide;
+        ShowViewerState();
+        busy.Restore();
+        dialogs_.MessageBox(failure, Dialogs::Icon::Error);
+        return;
+    }
+    if (!loaded) {
+        ShowViewerState();
+        return;
+    }
+
+    const double W = canvasSurface_.Width();
+    const double H = canvasSurface_.Height();
+    PanBy(viewer_, float(W / 2 - viewer_.model.CentreX), float(H / 2 - viewer_.model.CentreY));
+    DrawNavigator(viewer_);
+    EnableAllControls();
+    Picture1->setEnabled(true);
+    Picture1->setFocus();
+    ShowViewerState();
+}
