@@ -36,6 +36,17 @@ bool IsFloating(const QVariant& value)
     return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
+// The C locale, so a board reads the same on every machine; no thousands separators.
+const QLocale& NumberLocale()
+{
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    return locale;
+}
+
 std::optional<double> Finite(double v)
 {
     if (!std::isfinite(v))
@@ -43,15 +54,14 @@ std::optional<double> Finite(double v)
     return v;
 }
 
-// A whole text that reads as a number, blanks round it allowed; the C locale, so a
-// board reads the same on every machine.
+// A whole text that reads as a number, blanks round it allowed.
 std::optional<double> ParseNumberText(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const double v = QLocale::c().toDouble(trimmed, &ok);
+    const double v = NumberLocale().toDouble(trimmed, &ok);
     if (!ok)
         return std::nullopt;
     return Finite(v);
@@ -95,7 +105,7 @@ double LeadingNumber(const QString& text)
         }
     }
     bool ok = false;
-    const double v = QLocale::c().toDouble(number, &ok);
+    const double v = NumberLocale().toDouble(number, &ok);
     // A run of digits too long for a double reads as infinity and is refused later.
     return ok ? v : std::numeric_limits<double>::infinity();
 }
