@@ -259,6 +259,31 @@ private slots:
         }
     }
 
+    // The largest boards spread a table over thousands of pages and their usage maps
+    // over pages of their own; every row must come back, in the file's order, within
+    // the default limits.
+    void hugeBoardLoadsWhole()
+    {
+        const int count = 250000;
+        const QString path = dir_.filePath(QStringLiteral("huge.qn"));
+        JetRows pins;
+        pins.reserve(count);
+        for (int i = 0; i < count; ++i)
+            pins.push_back({double(i % 1000), double(i / 1000), i % 40 + 1, i % 3, QString::number(i % 40 + 1),
+                            QStringLiteral("NET%1").arg(i % 5000), QStringLiteral("U%1").arg(i / 40),
+                            i % 2 ? "(T)" : "(B)"});
+        WriteBoardFile(path, {{0.0, 0.0, 0.0, "0"}, {1000.0, 250.0, 0.0, "0"}}, std::move(pins), {});
+        BoardDatabase db(path);
+        ResultSet all = db.Run(QStringLiteral("select * from pin"));
+        QCOMPARE(all.RowCount(), qsizetype(count));
+        for (int i = 0; !all.AtEnd(); all.MoveNext(), ++i) {
+            if (all.Value(QStringLiteral("X")).toInt() != i % 1000 || all.Value(QStringLiteral("Y")).toInt() != i / 1000)
+                QFAIL(qPrintable(QStringLiteral("row %1 is out of place").arg(i)));
+        }
+        QCOMPARE(db.Run(QStringLiteral("select * from pin where layer=1 or layer=0")).RowCount(), qsizetype(166667));
+        QCOMPARE(db.Run(QLatin1String(kTopParts)).RowCount(), qsizetype(count / 40));
+    }
+
     // Table and column names of the file match the statements without case.
     void namesMatchWithoutCase()
     {

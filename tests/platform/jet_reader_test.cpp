@@ -171,32 +171,35 @@ private slots:
                  qPrintable(LoadError_(path)));
     }
 
-    // libmdb never returns on these: each limit on its own must end the read.
-    void hangingReaderIsStopped_data()
+    // libmdb crashes or never returns on these: each limit on its own must end the read.
+    void failingReaderIsStopped_data()
     {
-        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("path");
         QTest::addColumn<int>("wallMilliseconds");
         QTest::addColumn<int>("cpuSeconds");
         QTest::addColumn<qint64>("memoryBytes");
         QTest::addColumn<QString>("detail");
         const qint64 plenty = qint64(4) << 30;
-        QTest::newRow("endless loop, wall clock") << "damaged/hang-cpu-loop.mdb" << 1500 << 600 << plenty
-                                                  << QStringLiteral("reading it took longer than 1.5 seconds");
-        QTest::newRow("endless loop, CPU time") << "damaged/hang-cpu-loop.mdb" << 120000 << 1 << plenty
+        const QString loop = JetSample(QStringLiteral("damaged/hang-cpu-loop.mdb"));
+        const QString growth = JetSample(QStringLiteral("damaged/hang-memory-growth.mdb"));
+        const QString crash = QStringLiteral(QUILLON_FIXTURES_DIR "/damaged/pin-usage-map-crash.qn");
+        QTest::newRow("endless loop, wall clock")
+            << loop << 1500 << 600 << plenty << QStringLiteral("reading it took longer than 1.5 seconds");
+        QTest::newRow("endless loop, CPU time") << loop << 120000 << 1 << plenty
                                                 << QStringLiteral("the reader stopped abnormally");
         QTest::newRow("growing memory, address space")
-            << "damaged/hang-memory-growth.mdb" << 120000 << 600 << (qint64(256) << 20)
-            << QStringLiteral("the reader stopped abnormally");
+            << growth << 120000 << 600 << (qint64(256) << 20) << QStringLiteral("the reader stopped abnormally");
+        QTest::newRow("crash on a bad usage map") << crash << 60000 << 60 << plenty
+                                                  << QStringLiteral("the reader stopped abnormally");
     }
 
-    void hangingReaderIsStopped()
+    void failingReaderIsStopped()
     {
-        QFETCH(QString, file);
+        QFETCH(QString, path);
         QFETCH(int, wallMilliseconds);
         QFETCH(int, cpuSeconds);
         QFETCH(qint64, memoryBytes);
         QFETCH(QString, detail);
-        const QString path = JetSample(file);
         REQUIRE_SAMPLE(path);
         ReaderLimits limits;
         limits.wallMilliseconds = wallMilliseconds;
