@@ -1,0 +1,276 @@
+// The screen surface at the pixel level: where lines, circles, text and images land in
+// device pixels, and what persistent and screen-only drawing keep.
+#include "platform/image_surface.h"
+#include "tests/display/display_board.h"
+#include <QTest>
+
+namespace {
+constexpr QRgb Black = qRgb(0, 0, 0);
+constexpr QRgb Red = qRgb(255, 0, 0);
+constexpr QRgb Green = qRgb(0, 255, 0);
+constexpr QRgb Yellow = qRgb(255, 255, 0);
+
+QRgb At(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) | 0xff000000u;
+}
+} // namespace
+
+class ImageSurfaceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sizeInTwips_data();
+    void sizeInTwips();
+    void lineLandsOnDevicePixels_data();
+    void lineLandsOnDevicePixels();
+    void hugeCoordinatesStillDrawTheVisiblePart();
+    void circleOutline_data();
+    void circleOutline();
+    void boxIsNotFilled();
+    void textInForeColourBelowRightOfCurrentPoint();
+    void screenOnlyDrawingIsDroppedByClear();
+    void backdropShowsAfterClear();
+    void captureIsIndependent();
+    void paintImageMirrorsOnNegativeWidth();
+    void paintImageNaturalSize_data();
+    void paintImageNaturalSize();
+    void changeCallbackOncePerRead();
+    void resizeKeepsTheDrawing();
+};
+
+void ImageSurfaceTest::sizeInTwips_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::addColumn<QSize>("imageSize");
+    QTest::newRow("96 dpi: 15 twips a pixel") << 96.0 << 1.0 << 9000.0f << 4500.0f << QSize(600, 300);
+    QTest::newRow("120 dpi: 12 twips a pixel") << 120.0 << 1.0 << 7200.0f << 3600.0f << QSize(600, 300);
+    QTest::newRow("ratio 2 doubles the image, not the twips")
+        << 96.0 << 2.0 << 9000.0f << 4500.0f << QSize(1200, 600);
+}
+
+void ImageSurfaceTest::sizeInTwips()
+{
+    QFETCH(double, dpi);
+    QFETCH(double, dpr);
+    QFETCH(float, width);
+    QFETCH(float, height);
+    QFETCH(QSize, imageSize);
+    ImageSurface s(600, 300, dpi, dpr);
+    QCOMPARE(s.Width(), width);
+    QCOMPARE(s.Height(), height);
+    QCOMPARE(s.Image().size(), imageSize);
+    s.SetSizeTwips(1440, 720);
+    QCOMPARE(s.Width(), 1440.0f);
+    QCOMPARE(s.Height(), 720.0f);
+}
+
+void ImageSurfaceTest::lineLandsOnDevicePixels_data()
+{
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<int>("column");
+    QTest::newRow("ratio 1, 150 twips") << 1.0 << 150.0f << 10;
+    QTest::newRow("ratio 1, 165 twips") << 1.0 << 165.0f << 11;
+    QTest::newRow("ratio 2, 150 twips") << 2.0 << 150.0f << 20;
+    // Half a logical pixel is a whole device pixel at ratio 2.
+    QTest::newRow("ratio 2, 157.5 twips") << 2.0 << 157.5f << 21;
+    QTest::newRow("ratio 2, 165 twips") << 2.0 << 165.0f << 22;
+    QTest::newRow("ratio 2, one twip short of 165") << 2.0 << 164.0f << 22;
+}
+
+void ImageSurfaceTest::lineLandsOnDevicePixels()
+{
+    QFETCH(double, dpr);
+    QFETCH(float, x);
+    QFETCH(int, column);
+    ImageSurface s(40, 40, 96, dpr);
+    s.DrawLine(x, 150, x, 450, Red);
+    const QImage& image = s.Image();
+    const int row = int(300 / 15 * dpr);
+    QCOMPARE(At(image, column, row), Red);
+    // One device pixel wide.
+    QCOMPARE(CountColour(image, QRect(0, row, image.width(), 1), Red), 1);
+}
+
+void ImageSurfaceTest::hugeCoordinatesStillDrawTheVisiblePart()
+{
+    ImageSurface s(100, 100);
+    s.DrawLine(-1e12f, 750, 1e12f, 750, Red);
+    s.DrawLine(750, -3e9f, 750, 4e9f, Green);
+    const QImage& image = s.Image();
+    QCOMPARE(At(image, 10, 50), Red);
+    QCOMPARE(At(image, 90, 50), Red);
+    QCOMPARE(At(image, 50, 10), Green);
+    QCOMPARE(At(image, 50, 90), Green);
+}
+
+void ImageSurfaceTest::circleOutline_data()
+{
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<float>("radius");
+    QTest::addColumn<int>("radiusPx");
+    QTest::newRow("ten pixels") << 1.0 << 150.0f << 10;
+    QTest::newRow("ten pixels at ratio 2") << 2.0 << 150.0f << 20;
+    QTest::newRow("smaller than a pixel: one pixel") << 1.0 << 3.0f << 0;
+}
+
+void ImageSurfaceTest::circleOutline()
+{
+    QFETCH(double, dpr);
+    QFETCH(float, radius);
+    QFETCH(int, radiusPx);
+    ImageSurface s(100, 100, 96, dpr);
+    const QRgb grey = PaletteColour(7);
+    s.DrawCircle(750, 750, radius, grey);
+    const QImage& image = s.Image();
+    const int c = int(50 * dpr);
+    for (auto [dx, dy] : {std::pair{radiusPx, 0}, {-radiusPx, 0}, {0, radiusPx}, {0, -radiusPx}})
+        QCOMPARE(At(image, c + dx, c + dy), grey);
+    if (radiusPx > 1) {
+        QCOMPARE(At(image, c, c), Black);   // an outline, not a disc
+        QCOMPARE(At(image, c + radiusPx + 1, c), Black);
+    } else {
+        QCOMPARE(CountColour(image, image.rect(), grey), 1);
+    }
+}
+
+void ImageSurfaceTest::boxIsNotFilled()
+{
+    ImageSurface s(100, 100);
+    s.DrawBox(1500 - 300, 300, 150, 1200, PaletteColour(10));   // corners in any order
+    const QImage& image = s.Image();
+    QCOMPARE(At(image, 10, 20), Green);
+    QCOMPARE(At(image, 80, 80), Green);
+    QCOMPARE(At(image, 45, 50), Black);
+    s.SetForeColour(Red);
+    s.DrawBox(300, 300, 600, 600);
+    QCOMPARE(At(s.Image(), 20, 30), Red);
+}
+
+void ImageSurfaceTest::textInForeColourBelowRightOfCurrentPoint()
+{
+    ImageSurface s(200, 100);
+    s.DrawCircle(750, 750, 1, Red);   // moves the current point to (50, 50) pixels
+    s.DrawText(QStringLiteral("MWM"));
+    const QImage& image = s.Image();
+    QVERIFY(CountColour(image, QRect(50, 50, 100, 40), Yellow) > 20);
+    QCOMPARE(CountColour(image, QRect(0, 0, 200, 49), Yellow), 0);
+    QCOMPARE(CountColour(image, QRect(0, 0, 49, 100), Yellow), 0);
+}
+
+void ImageSurfaceTest::screenOnlyDrawingIsDroppedByClear()
+{
+    ImageSurface s(100, 100);
+    s.DrawLine(0, 150, 1500, 150, Red);
+    s.SetPersistentDrawing(false);
+    s.DrawLine(0, 750, 1500, 750, Green);
+    QCOMPARE(At(s.Shown(), 50, 50), Green);
+    QCOMPARE(At(s.Image(), 50, 50), Black);   // not in the persistent image
+    QCOMPARE(At(s.CaptureImage(), 50, 50), Black);
+    s.ClearDrawing();
+    QCOMPARE(At(s.Shown(), 50, 50), Black);
+    QCOMPARE(At(s.Shown(), 50, 10), Red);   // the persistent image shows unchanged
+    s.SetPersistentDrawing(true);
+    s.ClearDrawing();
+    QCOMPARE(At(s.Shown(), 50, 10), Black);
+}
+
+void ImageSurfaceTest::backdropShowsAfterClear()
+{
+    for (double dpr : {1.0, 2.0}) {
+        ImageSurface s(100, 100, 96, dpr);
+        s.DrawLine(0, 150, 1500, 150, Red);
+        const QImage picture = s.CaptureImage();
+        s.ClearDrawing();
+        QCOMPARE(At(s.Image(), int(50 * dpr), int(10 * dpr)), Black);
+        s.SetBackdrop(&picture);   // at once, as if cleared
+        QCOMPARE(s.CaptureImage(), picture);
+        s.DrawLine(0, 750, 1500, 750, Green);
+        s.ClearDrawing();
+        QCOMPARE(s.CaptureImage(), picture);
+        s.SetBackdrop(nullptr);
+        QCOMPARE(CountColour(s.Image(), s.Image().rect(), Black), s.Image().width() * s.Image().height());
+    }
+}
+
+void ImageSurfaceTest::captureIsIndependent()
+{
+    ImageSurface s(50, 50);
+    const QImage before = s.CaptureImage();
+    s.DrawLine(0, 150, 750, 150, Red);
+    QCOMPARE(At(before, 20, 10), Black);
+    QCOMPARE(At(s.Image(), 20, 10), Red);
+}
+
+void ImageSurfaceTest::paintImageMirrorsOnNegativeWidth()
+{
+    QImage strip(4, 1, QImage::Format_RGB32);
+    const QRgb colours[4] = {Red, Green, qRgb(0, 0, 255), Yellow};
+    for (int i = 0; i < 4; ++i)
+        strip.setPixel(i, 0, colours[i]);
+    ImageSurface s(4, 1);
+    s.PaintImage(strip, 0, 0, 60, 15, 60, 0, -60, 15);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(At(s.Image(), i, 0), colours[3 - i]);
+    s.PaintImage(strip, 0, 0, 60, 15, 0, 0, 60, 15);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(At(s.Image(), i, 0), colours[i]);
+}
+
+void ImageSurfaceTest::paintImageNaturalSize_data()
+{
+    QTest::addColumn<double>("surfaceRatio");
+    QTest::addColumn<double>("imageRatio");
+    QTest::addColumn<int>("devicePixels");
+    QTest::newRow("logo on a plain screen") << 1.0 << 1.0 << 10;
+    QTest::newRow("logo on a ratio 2 screen") << 2.0 << 1.0 << 20;
+    QTest::newRow("a capture of a ratio 2 screen") << 2.0 << 2.0 << 10;
+}
+
+// An image's natural size is its size in logical pixels.
+void ImageSurfaceTest::paintImageNaturalSize()
+{
+    QFETCH(double, surfaceRatio);
+    QFETCH(double, imageRatio);
+    QFETCH(int, devicePixels);
+    QImage logo(10, 10, QImage::Format_RGB32);
+    logo.fill(Green);
+    logo.setDevicePixelRatio(imageRatio);
+    ImageSurface s(40, 40, 96, surfaceRatio);
+    s.PaintImage(logo, 150, 150);
+    const QImage& image = s.Image();
+    const int origin = int(10 * surfaceRatio);
+    QCOMPARE(CountColour(image, image.rect(), Green), devicePixels * devicePixels);
+    QCOMPARE(At(image, origin, origin), Green);
+    QCOMPARE(At(image, origin - 1, origin), Black);
+}
+
+void ImageSurfaceTest::changeCallbackOncePerRead()
+{
+    ImageSurface s(50, 50);
+    int calls = 0;
+    s.SetChangeCallback([&] { ++calls; });
+    s.DrawLine(0, 0, 300, 300, Red);
+    s.DrawCircle(300, 300, 60, Green);
+    s.DrawText(QStringLiteral("x"));
+    QCOMPARE(calls, 1);
+    (void)s.Image();
+    s.ClearDrawing();
+    QCOMPARE(calls, 2);
+}
+
+void ImageSurfaceTest::resizeKeepsTheDrawing()
+{
+    ImageSurface s(50, 50);
+    s.DrawLine(0, 150, 750, 150, Red);
+    s.SetPixelSize(80, 60);
+    QCOMPARE(s.Image().size(), QSize(80, 60));
+    QCOMPARE(At(s.Image(), 20, 10), Red);
+    QCOMPARE(At(s.Image(), 70, 10), Black);
+}
+
+QTEST_MAIN(ImageSurfaceTest)
+#include "image_surface_test.moc"
