@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 struct HelpLine {
@@ -41,12 +42,24 @@ frmHelp::frmHelp(QWidget* parent, double dpi) : QDialog(parent), dpi_(dpi > 0 ? 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixels(4935, dpi_), TwipsToPixels(6735, dpi_));
+    QFont card = font();
+    card.setPointSizeF(8);
+    setFont(card);
 
     int index = 0;
     for (const HelpLine& line : Lines) {
         auto* label = new QLabel(QString::fromUtf16(line.text), this);
         label->setObjectName(QStringLiteral("Label%1").arg(index + 1));
-        label->setGeometry(TwipsRect(840, line.top, index < 4 ? 3855 : 3975, 255, dpi_));
+        QRect place = TwipsRect(840, line.top, index < 4 ? 3855 : 3975, 255, dpi_);
+        // Fonts here run wider than the ones the card was laid out for: a line may grow
+        // to the window's edge rather than lose its end.
+        const int room = width() - place.left();
+        for (QFont small = label->font(); label->sizeHint().width() > room && small.pointSizeF() > 6;) {
+            small.setPointSizeF(small.pointSizeF() - 0.25);
+            label->setFont(small);
+        }
+        place.setWidth(std::clamp(label->sizeHint().width(), place.width(), room));
+        label->setGeometry(place);
         labels.push_back(label);
         ++index;
     }

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QToolTip>
+#include <algorithm>
 
 namespace {
 constexpr QRgb NavigatorFore = qRgb(255, 255, 255);
@@ -26,6 +26,13 @@ QFont SansSerif(double points, bool bold)
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+// Our fonts run wider than the ones the window was designed with; a caption may grow
+// rather than lose its end.
+void FitWidth(QWidget* control)
+{
+    control->resize(std::max(control->width(), control->sizeHint().width()), control->height());
 }
 
 QString CommandLineText(const QStringList& arguments)
@@ -99,11 +106,13 @@ void Form1::CreateControls()
     chkShowPartName->setObjectName(QStringLiteral("chkShowPartName"));
     chkShowPartName->setGeometry(TwipsRect(120, 0, 1695, 255, dpi_));
     chkShowPartName->setEnabled(false);
+    FitWidth(chkShowPartName);
 
     chkEnableRightMouse = new QCheckBox(QStringLiteral("&Enable Right Mouse Function"), client);
     chkEnableRightMouse->setObjectName(QStringLiteral("chkEnableRightMouse"));
     chkEnableRightMouse->setGeometry(TwipsRect(120, 360, 2655, 195, dpi_));
     chkEnableRightMouse->setEnabled(false);
+    FitWidth(chkEnableRightMouse);
 
     Label1 = new QLabel(QStringLiteral("View"), client);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -116,6 +125,7 @@ void Form1::CreateControls()
     lblTB->setGeometry(TwipsRect(4080, 120, 1215, 375, dpi_));
     lblTB->setFont(SansSerif(12, true));
     lblTB->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    FitWidth(Label1);
 
     Image1 = new QLabel(client);
     Image1->setObjectName(QStringLiteral("Image1"));

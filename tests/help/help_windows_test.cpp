@@ -118,7 +118,13 @@ void HelpWindowsTest::helpLabels()
     QCOMPARE(help.labels.size(), size_t(14));
     QLabel* label = help.labels[size_t(index)];
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->geometry(), QRect(840 / 15, topTwips / 15, widthTwips / 15, 255 / 15));
+    const QRect place = label->geometry();
+    QCOMPARE(place.topLeft(), QPoint(840 / 15, topTwips / 15));
+    QCOMPARE(place.height(), 255 / 15);
+    QVERIFY(place.width() >= widthTwips / 15);
+    // The whole line is readable inside the window.
+    QVERIFY(place.right() < help.width());
+    QVERIFY2(label->sizeHint().width() <= place.width(), qPrintable(text));
 }
 
 void HelpWindowsTest::helpWindowShape()
