@@ -2,7 +2,8 @@
 // what another reader sees with what was written.
 //   node dump-tables.mjs FILE
 // Output: {"tables":[{"name":..., "columns":[{"name","type","size"}], "rows":[[...], ...]}]}
-// Numbers that JSON cannot hold are written as the strings "NaN", "Infinity", "-Infinity".
+// Numbers that JSON cannot hold, or would lose the sign of, are written as the strings "NaN",
+// "Infinity", "-Infinity" and "-0".
 import { readFileSync } from "node:fs";
 import MDBReader from "mdb-reader";
 
@@ -10,6 +11,7 @@ function plain(value) {
   if (typeof value === "number" && !Number.isFinite(value)) {
     return Number.isNaN(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity";
   }
+  if (Object.is(value, -0)) return "-0";
   if (value instanceof Date) return value.toISOString();
   if (Buffer.isBuffer(value)) return value.toString("base64");
   if (typeof value === "bigint") return value.toString();
@@ -34,7 +36,8 @@ try {
       rows,
     };
   });
-  process.stdout.write(JSON.stringify({ tables }) + "\n");
+  // Escaped, since some JSON parsers drop a byte-order mark even inside a string.
+  process.stdout.write(JSON.stringify({ tables }).replace(/\ufeff/g, "\\ufeff") + "\n");
 } catch (error) {
   process.stderr.write(`mdb-reader: ${error.message}\n`);
   process.exit(1);
