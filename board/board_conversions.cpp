@@ -127,7 +127,8 @@ std::optional<QString> ValueText(const QVariant& value)
     if (IsText(value))
         return value.toString();
     if (IsInteger(value))
-        return value.typeId() == QMetaType::Bool ? QString::number(value.toBool() ? -1 : 0) : value.toString();
+        return value.typeId() == QMetaType::Bool ? QString::number(value.toBool() ? -1 : 0)
+                                                 : value.toString();
     if (IsFloating(value))
         return NumberText(value.toDouble());
     return value.toString();

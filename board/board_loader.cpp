@@ -15,17 +15,23 @@ struct Source {
     QString table;
     QString rows;        // which rows of the table the statement returns
     bool single = false; // an aggregate of one row: no row number to give
+    bool parts = false;  // rows are parts, named by the alias "name" of the column "part"
 };
 
 const Source OutlineExtentsSource{QStringLiteral("layout"), QStringLiteral("outline extents"), true};
 const Source PinExtentsSource{QStringLiteral("pin"), QStringLiteral("pin extents"), true};
 const Source OutlineSource{QStringLiteral("layout"), {}, false};
 const Source TopPinsSource{QStringLiteral("pin"), QStringLiteral("top-side pins (layer 1 or 0)"), false};
-const Source BottomPinsSource{QStringLiteral("pin"), QStringLiteral("bottom-side pins (layer 2 or 0)"), false};
-const Source TopPartsSource{QStringLiteral("pin"), QStringLiteral("top part boxes (side text '(T)')"), false};
-const Source BottomPartsSource{QStringLiteral("pin"), QStringLiteral("bottom part boxes (side text '(B)')"), false};
-const Source BottomNailsSource{QStringLiteral("Nail"), QStringLiteral("bottom-side nails (side text '(B)')"), false};
-const Source TopNailsSource{QStringLiteral("Nail"), QStringLiteral("top-side nails (side text '(T)')"), false};
+const Source BottomPinsSource{QStringLiteral("pin"), QStringLiteral("bottom-side pins (layer 2 or 0)"),
+                              false};
+const Source TopPartsSource{QStringLiteral("pin"), QStringLiteral("top part boxes (side text '(T)')"), false,
+                            true};
+const Source BottomPartsSource{QStringLiteral("pin"), QStringLiteral("bottom part boxes (side text '(B)')"),
+                               false, true};
+const Source BottomNailsSource{QStringLiteral("Nail"), QStringLiteral("bottom-side nails (side text '(B)')"),
+                               false};
+const Source TopNailsSource{QStringLiteral("Nail"), QStringLiteral("top-side nails (side text '(T)')"),
+                            false};
 
 enum class Kind { Number, NumberThroughText, Group, Int16, Text };
 
@@ -74,7 +80,8 @@ QString Shown(const QVariant& value)
 
 // Reads the columns of one statement's rows and turns every refusal into a LoadError that
 // names the file, the table, the column and the row (counted from 1).
-class Reader {
+class Reader
+{
 public:
     explicit Reader(const QString& path) : path_(path) {}
 
@@ -92,12 +99,16 @@ public:
         }
     }
 
-    [[noreturn]] void Refuse(const Source& src, const QString& column, qsizetype row, const QVariant& value,
-                             Kind kind, const QString& refusal = {}) const
+    [[noreturn]] void Refuse(const Source& src, const QString& resultColumn, qsizetype row,
+                             const QVariant& value, Kind kind, const QString& refusal = {}) const
     {
-        const QString subject = src.single
-            ? QStringLiteral("the column \"%1\" of the %2 of table \"%3\"").arg(column, src.rows, src.table)
-            : QStringLiteral("the column \"%1\" of table \"%2\"").arg(column, src.table);
+        // The user knows the table's column, not the statement's alias for it.
+        const QString column =
+            src.parts && resultColumn == QLatin1String("name") ? QStringLiteral("Part") : resultColumn;
+        const QString subject =
+            src.single ? QStringLiteral("the column \"%1\" of the %2 of table \"%3\"")
+                             .arg(column, src.rows, src.table)
+                       : QStringLiteral("the column \"%1\" of table \"%2\"").arg(column, src.table);
         QString place;
         if (!src.single) {
             place = QStringLiteral(" in row %1").arg(row + 1);
@@ -140,7 +151,8 @@ public:
         return scaled;
     }
 
-    double NumberThroughText(const ResultSet& rs, const Source& src, const QString& column, qsizetype row) const
+    double NumberThroughText(const ResultSet& rs, const Source& src, const QString& column,
+                             qsizetype row) const
     {
         const QVariant value = Value(rs, src, column);
         const std::optional<double> number = ToNumberThroughText(value);
@@ -228,7 +240,8 @@ const QString NoOutline = QStringLiteral("No fond the out line");
 
 CentringOffsets CentringPan(const BoardModel& model, float W, float H)
 {
-    return {ToFloat(static_cast<double>(W) / 2 - model.CentreX), ToFloat(static_cast<double>(H) / 2 - model.CentreY)};
+    return {ToFloat(static_cast<double>(W) / 2 - model.CentreX),
+            ToFloat(static_cast<double>(H) / 2 - model.CentreY)};
 }
 
 bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs& dialogs)
@@ -246,11 +259,10 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
     {
         ResultSet rs = db.Run(BoardStatements::OutlineExtents);
         const Source& src = OutlineExtentsSource;
-        const bool missing = rs.IsEmpty()
-            || (reader.Value(rs, src, QStringLiteral("Xmax")).isNull()
-                && reader.Value(rs, src, QStringLiteral("Xmin")).isNull()
-                && reader.Value(rs, src, QStringLiteral("Ymax")).isNull()
-                && reader.Value(rs, src, QStringLiteral("Ymin")).isNull());
+        const bool missing = rs.IsEmpty() || (reader.Value(rs, src, QStringLiteral("Xmax")).isNull() &&
+                                              reader.Value(rs, src, QStringLiteral("Xmin")).isNull() &&
+                                              reader.Value(rs, src, QStringLiteral("Ymax")).isNull() &&
+                                              reader.Value(rs, src, QStringLiteral("Ymin")).isNull());
         if (missing) {
             rs.Close();
             model.ShowingTop = true;
@@ -288,14 +300,17 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
         rs.Close();
     }
 
-    const QString size = QStringLiteral("%1 by %2 board units").arg(NumberText(next.BoardWidth), NumberText(next.BoardHeight));
-    if (!std::isfinite(next.BoardWidth) || !std::isfinite(next.BoardHeight) || !std::isfinite(next.CentreX)
-        || !std::isfinite(next.CentreY))
+    const QString size =
+        QStringLiteral("%1 by %2 board units").arg(NumberText(next.BoardWidth), NumberText(next.BoardHeight));
+    if (!std::isfinite(next.BoardWidth) || !std::isfinite(next.BoardHeight) || !std::isfinite(next.CentreX) ||
+        !std::isfinite(next.CentreY))
         reader.Fail(QStringLiteral("the board's outline and pins reach too far to be measured."));
     if (next.BoardWidth == 0)
-        reader.Fail(QStringLiteral("the board has no width: every point of its outline and every pin lies at the same x, so it cannot be fitted to the canvas."));
+        reader.Fail(QStringLiteral("the board has no width: every point of its outline and every pin lies at "
+                                   "the same x, so it cannot be fitted to the canvas."));
     if (next.BoardHeight == 0)
-        reader.Fail(QStringLiteral("the board has no height: every point of its outline and every pin lies at the same y, so it cannot be fitted to the canvas."));
+        reader.Fail(QStringLiteral("the board has no height: every point of its outline and every pin lies "
+                                   "at the same y, so it cannot be fitted to the canvas."));
 
     const double a = static_cast<double>(W) / next.BoardWidth;
     const double b = static_cast<double>(H) / next.BoardHeight;
@@ -303,10 +318,12 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
     const std::optional<int64_t> fitted = RoundHalfEven(fitting, 1, INT32_MAX);
     if (!fitted) {
         if (fitting < 1)
-            reader.Fail(QStringLiteral("the board, %1, is more than twice as large as the canvas of %2 x %3 twips, so no whole scale fits it.")
+            reader.Fail(QStringLiteral("the board, %1, is more than twice as large as the canvas of %2 x %3 "
+                                       "twips, so no whole scale fits it.")
                             .arg(size, NumberText(W), NumberText(H)));
-        reader.Fail(QStringLiteral("the board, %1, is too small to be scaled up to the canvas of %2 x %3 twips.")
-                        .arg(size, NumberText(W), NumberText(H)));
+        reader.Fail(
+            QStringLiteral("the board, %1, is too small to be scaled up to the canvas of %2 x %3 twips.")
+                .arg(size, NumberText(W), NumberText(H)));
     }
     next.BoardScale = static_cast<int32_t>(*fitted);
     next.SpanX = static_cast<double>(W) / next.BoardScale;
@@ -317,8 +334,10 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
     const double scale = s;
     next.CentreX *= scale;
     next.CentreY *= scale;
-    if (!FitsFloat(static_cast<double>(W) / 2 - next.CentreX) || !FitsFloat(static_cast<double>(H) / 2 - next.CentreY))
-        reader.Fail(QStringLiteral("the board lies too far from the origin of its coordinates to be centred on the canvas."));
+    if (!FitsFloat(static_cast<double>(W) / 2 - next.CentreX) ||
+        !FitsFloat(static_cast<double>(H) / 2 - next.CentreY))
+        reader.Fail(QStringLiteral(
+            "the board lies too far from the origin of its coordinates to be centred on the canvas."));
     next.NavigatorStale = true;
 
     {
@@ -335,8 +354,10 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
             try {
                 rs.Value(QStringLiteral("Group"));
             } catch (const LoadError&) {
-                reader.Fail(QStringLiteral("table \"layout\" has %1 columns, but none named \"Group\" beside x, y and r.")
-                                .arg(rs.ColumnCount()));
+                reader.Fail(
+                    QStringLiteral(
+                        "table \"layout\" has %1 columns, but none named \"Group\" beside x, y and r.")
+                        .arg(rs.ColumnCount()));
             }
         }
         const qsizetype n = rs.RowCount();
@@ -353,26 +374,29 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
     }
 
     auto pins = [&](const Source& src) {
-        return [&reader, &src, scale, colour = model.PinColour](const ResultSet& rs, qsizetype k, PinRecord& p) {
-            p.x = reader.Scaled(rs, src, QStringLiteral("X"), k, scale);
-            p.y = reader.Scaled(rs, src, QStringLiteral("Y"), k, -scale);
-            p.pin = reader.Int16(rs, src, QStringLiteral("Pin"), k);
-            p.layer = reader.Int16(rs, src, QStringLiteral("Layer"), k);
-            p.name = reader.Text(rs, src, QStringLiteral("Name"), k);
-            p.net = reader.Text(rs, src, QStringLiteral("Net"), k);
-            p.part = reader.Text(rs, src, QStringLiteral("Part"), k);
-            p.colour = colour;
-        };
+        return
+            [&reader, &src, scale, colour = model.PinColour](const ResultSet& rs, qsizetype k, PinRecord& p) {
+                p.x = reader.Scaled(rs, src, QStringLiteral("X"), k, scale);
+                p.y = reader.Scaled(rs, src, QStringLiteral("Y"), k, -scale);
+                p.pin = reader.Int16(rs, src, QStringLiteral("Pin"), k);
+                p.layer = reader.Int16(rs, src, QStringLiteral("Layer"), k);
+                p.name = reader.Text(rs, src, QStringLiteral("Name"), k);
+                p.net = reader.Text(rs, src, QStringLiteral("Net"), k);
+                p.part = reader.Text(rs, src, QStringLiteral("Part"), k);
+                p.colour = colour;
+            };
     };
-    next.TopPins = ReadArray<PinRecord>(db, BoardStatements::TopPins, QStringLiteral("No fond the Top pin"), dialogs,
-                                        pins(TopPinsSource));
-    next.BottomPins = ReadArray<PinRecord>(db, BoardStatements::BottomPins, QStringLiteral("No fond the  Bottom Pin  "),
-                                           dialogs, pins(BottomPinsSource));
+    next.TopPins = ReadArray<PinRecord>(db, BoardStatements::TopPins, QStringLiteral("No fond the Top pin"),
+                                        dialogs, pins(TopPinsSource));
+    next.BottomPins =
+        ReadArray<PinRecord>(db, BoardStatements::BottomPins, QStringLiteral("No fond the  Bottom Pin  "),
+                             dialogs, pins(BottomPinsSource));
 
     // The margin round a part's pins, grown with the scale like the pins' markers.
     const double m = static_cast<double>(model.PartMargin) * scale / model.MarkerDivisor;
     auto parts = [&](const Source& src) {
-        return [&reader, &src, scale, m, colour = model.PartColour](const ResultSet& rs, qsizetype k, PartBox& box) {
+        return [&reader, &src, scale, m, colour = model.PartColour](const ResultSet& rs, qsizetype k,
+                                                                    PartBox& box) {
             box.x1 = reader.Scaled(rs, src, QStringLiteral("X1"), k, scale, -m);
             box.x2 = reader.Scaled(rs, src, QStringLiteral("X2"), k, scale, m);
             box.y1 = reader.Scaled(rs, src, QStringLiteral("Y1"), k, scale, -m);
@@ -381,13 +405,15 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
             box.colour = colour;
         };
     };
-    next.TopParts = ReadArray<PartBox>(db, BoardStatements::TopParts, QStringLiteral("No fond the Top Part "), dialogs,
-                                       parts(TopPartsSource));
-    next.BottomParts = ReadArray<PartBox>(db, BoardStatements::BottomParts, QStringLiteral("No fond the Bottom Part!"),
-                                          dialogs, parts(BottomPartsSource));
+    next.TopParts = ReadArray<PartBox>(db, BoardStatements::TopParts, QStringLiteral("No fond the Top Part "),
+                                       dialogs, parts(TopPartsSource));
+    next.BottomParts =
+        ReadArray<PartBox>(db, BoardStatements::BottomParts, QStringLiteral("No fond the Bottom Part!"),
+                           dialogs, parts(BottomPartsSource));
 
     auto nails = [&](const Source& src) {
-        return [&reader, &src, scale, colour = model.PinColour](const ResultSet& rs, qsizetype k, NailRecord& nail) {
+        return [&reader, &src, scale, colour = model.PinColour](const ResultSet& rs, qsizetype k,
+                                                                NailRecord& nail) {
             nail.x = reader.Scaled(rs, src, QStringLiteral("X"), k, scale);
             nail.y = reader.Scaled(rs, src, QStringLiteral("Y"), k, -scale);
             nail.grid = reader.Text(rs, src, QStringLiteral("Grid"), k);
@@ -397,10 +423,12 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
             nail.colour = colour;
         };
     };
-    next.BottomNails = ReadArray<NailRecord>(db, BoardStatements::BottomNails, QStringLiteral("No fond the Bottom nail"),
-                                             dialogs, nails(BottomNailsSource));
-    next.TopNails = ReadArray<NailRecord>(db, BoardStatements::TopNails, QStringLiteral("No fond the Top Nail"), dialogs,
-                                          nails(TopNailsSource));
+    next.BottomNails =
+        ReadArray<NailRecord>(db, BoardStatements::BottomNails, QStringLiteral("No fond the Bottom nail"),
+                              dialogs, nails(BottomNailsSource));
+    next.TopNails =
+        ReadArray<NailRecord>(db, BoardStatements::TopNails, QStringLiteral("No fond the Top Nail"), dialogs,
+                              nails(TopNailsSource));
 
     model.ShowingTop = true;
     model.BoardWidth = next.BoardWidth;

@@ -3,6 +3,8 @@
 // format has them (the blanks round the two grouping statements belong to them).
 #include <QString>
 
+// Each statement stays whole on its line.
+// clang-format off
 namespace BoardStatements {
 inline const QString OutlineExtents =
     QStringLiteral("select max(x) as Xmax ,min(X) as Xmin,max(-Y) as Ymax,min(-Y) as Ymin from layout");
@@ -17,4 +19,5 @@ inline const QString BottomParts = QStringLiteral(
     " SELECT part as name,  min(x) AS X1, max(x) AS X2, min(-y) AS Y1, max(-y) AS Y2 From pin where tb='(B)' GROUP BY part ");
 inline const QString BottomNails = QStringLiteral("select * from Nail where tb='(B)'");
 inline const QString TopNails = QStringLiteral("select * from Nail where tb='(T)'");
+// clang-format on
 } // namespace BoardStatements

@@ -14,17 +14,22 @@ BoardTables ExampleBoard()
         {0.0, 0.0, 0.0, QStringLiteral("1")},
     });
     t.pin = PinTable({
-        {100.0, 40.0, 1, 1, QStringLiteral("1"), QStringLiteral("GND"), QStringLiteral("U1"), QStringLiteral("(T)")},
-        {120.0, 50.0, 2, 1, QStringLiteral("2"), QStringLiteral("VCC"), QStringLiteral("U1"), QStringLiteral("(T)")},
-        {500.0, 250.0, 1, 2, QStringLiteral("1"), QStringLiteral("GND"), QStringLiteral("R1"), QStringLiteral("(B)")},
-        {520.0, 250.0, 2, 2, QStringLiteral("2"), QStringLiteral("N1"), QStringLiteral("R1"), QStringLiteral("(B)")},
-        {900.0, 100.0, 1, 0, QStringLiteral("A"), QStringLiteral("GND"), QStringLiteral("J1"), QStringLiteral("(T)")},
+        {100.0, 40.0, 1, 1, QStringLiteral("1"), QStringLiteral("GND"), QStringLiteral("U1"),
+         QStringLiteral("(T)")},
+        {120.0, 50.0, 2, 1, QStringLiteral("2"), QStringLiteral("VCC"), QStringLiteral("U1"),
+         QStringLiteral("(T)")},
+        {500.0, 250.0, 1, 2, QStringLiteral("1"), QStringLiteral("GND"), QStringLiteral("R1"),
+         QStringLiteral("(B)")},
+        {520.0, 250.0, 2, 2, QStringLiteral("2"), QStringLiteral("N1"), QStringLiteral("R1"),
+         QStringLiteral("(B)")},
+        {900.0, 100.0, 1, 0, QStringLiteral("A"), QStringLiteral("GND"), QStringLiteral("J1"),
+         QStringLiteral("(T)")},
     });
     t.nail = NailTable({
-        {100.0, 40.0, QStringLiteral("TP1"), QStringLiteral("P75"), QStringLiteral("A1"), QStringLiteral("GND"),
-         QStringLiteral("(T)")},
-        {500.0, 250.0, QStringLiteral("TP2"), QStringLiteral("P100"), QStringLiteral("B2"), QStringLiteral("GND"),
-         QStringLiteral("(B)")},
+        {100.0, 40.0, QStringLiteral("TP1"), QStringLiteral("P75"), QStringLiteral("A1"),
+         QStringLiteral("GND"), QStringLiteral("(T)")},
+        {500.0, 250.0, QStringLiteral("TP2"), QStringLiteral("P100"), QStringLiteral("B2"),
+         QStringLiteral("GND"), QStringLiteral("(B)")},
     });
     return t;
 }
@@ -43,10 +48,11 @@ QByteArray DumpModel(const BoardModel& model)
 {
     // The pointer state is not part of the report but a load must keep it too.
     QByteArray dump = ModelJson(model, InspectRun{});
-    dump += "Pointer " + ExactNumber(model.PointerX) + ' ' + ExactNumber(model.PointerY) + ' '
-        + ExactNumber(model.PressX) + ' ' + ExactNumber(model.PressY) + ' ' + QByteArray::number(model.PressButton)
-        + ' ' + QByteArray::number(model.RubberBandDrawn) + ' ' + QByteArray::number(model.AfterDoubleClick) + ' '
-        + QByteArray::number(model.NavigatorImageSide) + ' ' + model.CommandLinePath.toUtf8();
+    dump += "Pointer " + ExactNumber(model.PointerX) + ' ' + ExactNumber(model.PointerY) + ' ' +
+            ExactNumber(model.PressX) + ' ' + ExactNumber(model.PressY) + ' ' +
+            QByteArray::number(model.PressButton) + ' ' + QByteArray::number(model.RubberBandDrawn) + ' ' +
+            QByteArray::number(model.AfterDoubleClick) + ' ' + QByteArray::number(model.NavigatorImageSide) +
+            ' ' + model.CommandLinePath.toUtf8();
     return dump;
 }
 

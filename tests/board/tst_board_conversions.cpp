@@ -16,7 +16,8 @@ const std::optional<int16_t> NoWhole;
 const std::optional<double> NoNumber;
 } // namespace
 
-class BoardConversionsTest : public QObject {
+class BoardConversionsTest : public QObject
+{
     Q_OBJECT
 private slots:
     void int16_data();
@@ -65,15 +66,19 @@ void BoardConversionsTest::group_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<std::optional<int16_t>>("expected");
-    QTest::newRow("a number followed by letters") << QVariant(QStringLiteral("12abc")) << std::optional<int16_t>(12);
+    QTest::newRow("a number followed by letters")
+        << QVariant(QStringLiteral("12abc")) << std::optional<int16_t>(12);
     QTest::newRow("empty text") << QVariant(QStringLiteral("")) << std::optional<int16_t>(0);
     QTest::newRow("letters only") << QVariant(QStringLiteral("abc")) << std::optional<int16_t>(0);
     QTest::newRow("leading blanks") << QVariant(QStringLiteral("  7 holes")) << std::optional<int16_t>(7);
     QTest::newRow("a sign and a half") << QVariant(QStringLiteral("-3.5x")) << std::optional<int16_t>(-4);
     QTest::newRow("2.5 halves to even") << QVariant(QStringLiteral("2.5")) << std::optional<int16_t>(2);
-    QTest::newRow("a second point ends the number") << QVariant(QStringLiteral("1.5.2")) << std::optional<int16_t>(2);
-    QTest::newRow("an exponent continues it") << QVariant(QStringLiteral("1e3x")) << std::optional<int16_t>(1000);
-    QTest::newRow("an exponent without digits does not") << QVariant(QStringLiteral("3e")) << std::optional<int16_t>(3);
+    QTest::newRow("a second point ends the number")
+        << QVariant(QStringLiteral("1.5.2")) << std::optional<int16_t>(2);
+    QTest::newRow("an exponent continues it")
+        << QVariant(QStringLiteral("1e3x")) << std::optional<int16_t>(1000);
+    QTest::newRow("an exponent without digits does not")
+        << QVariant(QStringLiteral("3e")) << std::optional<int16_t>(3);
     QTest::newRow("a numeric value through its text") << QVariant(5.0) << std::optional<int16_t>(5);
     QTest::newRow("out of range") << QVariant(QStringLiteral("40000")) << NoWhole;
     QTest::newRow("far out of range") << QVariant(QStringLiteral("1e999")) << NoWhole;
@@ -94,7 +99,8 @@ void BoardConversionsTest::number_data()
     QTest::newRow("a double") << QVariant(12.25) << std::optional<double>(12.25);
     QTest::newRow("an integer") << QVariant(qlonglong(-3)) << std::optional<double>(-3);
     QTest::newRow("numeric text") << QVariant(QStringLiteral("1.5e2")) << std::optional<double>(150);
-    QTest::newRow("numeric text with blanks") << QVariant(QStringLiteral(" -0.5 ")) << std::optional<double>(-0.5);
+    QTest::newRow("numeric text with blanks")
+        << QVariant(QStringLiteral(" -0.5 ")) << std::optional<double>(-0.5);
     QTest::newRow("text with a decimal comma") << QVariant(QStringLiteral("1,5")) << NoNumber;
     QTest::newRow("other text") << QVariant(QStringLiteral("wide")) << NoNumber;
     QTest::newRow("empty text") << QVariant(QStringLiteral("")) << NoNumber;
@@ -141,12 +147,16 @@ void BoardConversionsTest::text_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<std::optional<QString>>("expected");
-    QTest::newRow("text stays as it is") << QVariant(QStringLiteral(" U1 ")) << std::optional<QString>(QStringLiteral(" U1 "));
-    QTest::newRow("empty text is a text") << QVariant(QStringLiteral("")) << std::optional<QString>(QStringLiteral(""));
-    QTest::newRow("a whole number") << QVariant(qlonglong(42)) << std::optional<QString>(QStringLiteral("42"));
+    QTest::newRow("text stays as it is")
+        << QVariant(QStringLiteral(" U1 ")) << std::optional<QString>(QStringLiteral(" U1 "));
+    QTest::newRow("empty text is a text")
+        << QVariant(QStringLiteral("")) << std::optional<QString>(QStringLiteral(""));
+    QTest::newRow("a whole number") << QVariant(qlonglong(42))
+                                    << std::optional<QString>(QStringLiteral("42"));
     QTest::newRow("a whole double") << QVariant(7.0) << std::optional<QString>(QStringLiteral("7"));
     QTest::newRow("a fraction") << QVariant(2.5) << std::optional<QString>(QStringLiteral("2.5"));
-    QTest::newRow("15 significant digits") << QVariant(1.0 / 3) << std::optional<QString>(QStringLiteral("0.333333333333333"));
+    QTest::newRow("15 significant digits")
+        << QVariant(1.0 / 3) << std::optional<QString>(QStringLiteral("0.333333333333333"));
     QTest::newRow("a large number") << QVariant(1e20) << std::optional<QString>(QStringLiteral("1E+20"));
     QTest::newRow("null") << Null << std::optional<QString>();
 }

@@ -36,15 +36,17 @@ const PartBox* FindPart(const std::vector<PartBox>& parts, const QString& name)
 BoardTables Rectangle(double width, double height, double x0 = 0)
 {
     BoardTables t = ExampleBoard();
-    t.layout = LayoutTable({{x0, 0.0, 0.0, QStringLiteral("1")}, {x0 + width, height, 0.0, QStringLiteral("1")}});
-    t.pin = PinTable({{x0 + width / 2, height / 2, 1, 1, QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("U1"),
-                       QStringLiteral("(T)")}});
+    t.layout =
+        LayoutTable({{x0, 0.0, 0.0, QStringLiteral("1")}, {x0 + width, height, 0.0, QStringLiteral("1")}});
+    t.pin = PinTable({{x0 + width / 2, height / 2, 1, 1, QStringLiteral("1"), QStringLiteral("N"),
+                       QStringLiteral("U1"), QStringLiteral("(T)")}});
     return t;
 }
 
 } // namespace
 
-class BoardLoaderTest : public QObject {
+class BoardLoaderTest : public QObject
+{
     Q_OBJECT
 private slots:
     void workedExample();
@@ -145,17 +147,23 @@ void BoardLoaderTest::extents_data()
     QTest::addColumn<double>("centreX"); // board units, before scaling
     QTest::addColumn<double>("centreY");
     auto pin = [](double x, double y) {
-        return std::vector<QVariant>{x, y, 1, 1, QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("U1"),
+        return std::vector<QVariant>{x,
+                                     y,
+                                     1,
+                                     1,
+                                     QStringLiteral("1"),
+                                     QStringLiteral("N"),
+                                     QStringLiteral("U1"),
                                      QStringLiteral("(T)")};
     };
-    QTest::newRow("pins inside keep the outline's extents") << JetRows{pin(100, 100), pin(900, 400)} << 1000.0 << 500.0
-                                                           << 500.0 << -250.0;
-    QTest::newRow("pins wider than the outline") << JetRows{pin(0, 100), pin(1200, 400)} << 1200.0 << 500.0 << 600.0
-                                                 << -250.0;
-    QTest::newRow("pins higher than the outline") << JetRows{pin(100, -100), pin(200, 500)} << 1000.0 << 600.0 << 500.0
-                                                  << -200.0;
-    QTest::newRow("an equal span replaces nothing") << JetRows{pin(100, 0), pin(1100, 400)} << 1000.0 << 500.0 << 500.0
-                                                    << -250.0;
+    QTest::newRow("pins inside keep the outline's extents")
+        << JetRows{pin(100, 100), pin(900, 400)} << 1000.0 << 500.0 << 500.0 << -250.0;
+    QTest::newRow("pins wider than the outline")
+        << JetRows{pin(0, 100), pin(1200, 400)} << 1200.0 << 500.0 << 600.0 << -250.0;
+    QTest::newRow("pins higher than the outline")
+        << JetRows{pin(100, -100), pin(200, 500)} << 1000.0 << 600.0 << 500.0 << -200.0;
+    QTest::newRow("an equal span replaces nothing")
+        << JetRows{pin(100, 0), pin(1100, 400)} << 1000.0 << 500.0 << 500.0 << -250.0;
     QTest::newRow("no pins at all") << JetRows{} << 1000.0 << 500.0 << 500.0 << -250.0;
 }
 
@@ -269,12 +277,14 @@ void BoardLoaderTest::missingRecords_data()
 {
     QTest::addColumn<BoardTables>("tables");
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QList<int>>("sizes"); // TopPins, BottomPins, TopParts, BottomParts, TopNails, BottomNails
+    QTest::addColumn<QList<int>>(
+        "sizes"); // TopPins, BottomPins, TopParts, BottomParts, TopNails, BottomNails
 
     BoardTables noNails = ExampleBoard();
     noNails.nail = NailTable({});
     QTest::newRow("no nails: bottom, then top")
-        << noNails << QStringList{QStringLiteral("No fond the Bottom nail"), QStringLiteral("No fond the Top Nail")}
+        << noNails
+        << QStringList{QStringLiteral("No fond the Bottom nail"), QStringLiteral("No fond the Top Nail")}
         << QList<int>{3, 3, 2, 1, 1, 1};
 
     BoardTables topOnly = ExampleBoard();
@@ -282,8 +292,8 @@ void BoardLoaderTest::missingRecords_data()
     topOnly.nail.rows.resize(1);
     QTest::newRow("a board with a top side only")
         << topOnly
-        << QStringList{QStringLiteral("No fond the  Bottom Pin  "), QStringLiteral("No fond the Bottom Part!"),
-                       QStringLiteral("No fond the Bottom nail")}
+        << QStringList{QStringLiteral("No fond the  Bottom Pin  "),
+                       QStringLiteral("No fond the Bottom Part!"), QStringLiteral("No fond the Bottom nail")}
         << QList<int>{2, 1, 1, 1, 1, 1};
 
     BoardTables noPins = ExampleBoard();
@@ -291,8 +301,8 @@ void BoardLoaderTest::missingRecords_data()
     noPins.nail = NailTable({});
     QTest::newRow("an outline alone")
         << noPins
-        << QStringList{QStringLiteral("No fond the Top pin"), QStringLiteral("No fond the  Bottom Pin  "),
-                       QStringLiteral("No fond the Top Part "), QStringLiteral("No fond the Bottom Part!"),
+        << QStringList{QStringLiteral("No fond the Top pin"),     QStringLiteral("No fond the  Bottom Pin  "),
+                       QStringLiteral("No fond the Top Part "),   QStringLiteral("No fond the Bottom Part!"),
                        QStringLiteral("No fond the Bottom nail"), QStringLiteral("No fond the Top Nail")}
         << QList<int>{1, 1, 1, 1, 1, 1};
 }
@@ -309,8 +319,9 @@ void BoardLoaderTest::missingRecords()
     QCOMPARE(dialogs.messages(), messages);
     for (Dialogs::Icon icon : dialogs.icons)
         QCOMPARE(icon, Dialogs::Icon::Error);
-    const QList<int> actual{int(model.TopPins.size()),  int(model.BottomPins.size()), int(model.TopParts.size()),
-                            int(model.BottomParts.size()), int(model.TopNails.size()), int(model.BottomNails.size())};
+    const QList<int> actual{int(model.TopPins.size()),  int(model.BottomPins.size()),
+                            int(model.TopParts.size()), int(model.BottomParts.size()),
+                            int(model.TopNails.size()), int(model.BottomNails.size())};
     QCOMPARE(actual, sizes);
     // No case has a bottom nail: a side with nothing on it holds one default element.
     const NailRecord& none = model.BottomNails[0];
@@ -325,7 +336,8 @@ void BoardLoaderTest::noOutline_data()
     QTest::addColumn<JetRows>("outline");
     QTest::newRow("an empty outline table") << JetRows{};
     QTest::newRow("outline rows without coordinates")
-        << JetRows{{QVariant(), QVariant(), 0.0, QStringLiteral("1")}, {QVariant(), QVariant(), 0.0, QStringLiteral("1")}};
+        << JetRows{{QVariant(), QVariant(), 0.0, QStringLiteral("1")},
+                   {QVariant(), QVariant(), 0.0, QStringLiteral("1")}};
 }
 
 void BoardLoaderTest::noOutline()
@@ -333,7 +345,8 @@ void BoardLoaderTest::noOutline()
     QFETCH(JetRows, outline);
     BoardModel model;
     ScriptedDialogs dialogs;
-    QVERIFY(LoadBoard(model, WriteBoard(dir_, QStringLiteral("first"), ExampleBoard()), ExampleW, ExampleH, dialogs));
+    QVERIFY(LoadBoard(model, WriteBoard(dir_, QStringLiteral("first"), ExampleBoard()), ExampleW, ExampleH,
+                      dialogs));
     model.ShowingTop = false;
     model.BoardScale = 31;
     model.TopPinMarks = QStringLiteral("0,");
@@ -360,48 +373,53 @@ void BoardLoaderTest::failedLoadKeepsPreviousBoard_data()
     const float h = ExampleH;
     BoardTables t = ExampleBoard();
     SetCell(t.pin, 0, QStringLiteral("Pin"), 40000);
-    QTest::newRow("Pin 40000")
-        << t << w << h
-        << QStringLiteral("the column \"Pin\" of table \"pin\" holds 40000 in row 1 of its top-side pins (layer 1 or 0), "
-                          "which is not a 16-bit whole number.");
+    QTest::newRow("Pin 40000") << t << w << h
+                               << QStringLiteral("the column \"Pin\" of table \"pin\" holds 40000 in row 1 "
+                                                 "of its top-side pins (layer 1 or 0), "
+                                                 "which is not a 16-bit whole number.");
 
     t = ExampleBoard();
     SetCell(t.pin, 1, QStringLiteral("Pin"), QVariant());
-    QTest::newRow("Pin missing") << t << w << h
-                                 << QStringLiteral("the column \"Pin\" of table \"pin\" is empty in row 2 of its top-side "
-                                                   "pins (layer 1 or 0), where a 16-bit whole number is needed.");
+    QTest::newRow("Pin missing")
+        << t << w << h
+        << QStringLiteral("the column \"Pin\" of table \"pin\" is empty in row 2 of its top-side "
+                          "pins (layer 1 or 0), where a 16-bit whole number is needed.");
 
     t = ExampleBoard();
     SetCell(t.pin, 3, QStringLiteral("Net"), QVariant());
     QTest::newRow("a bottom pin without a net")
         << t << w << h
-        << QStringLiteral("the column \"Net\" of table \"pin\" is empty in row 2 of its bottom-side pins (layer 2 or 0), "
+        << QStringLiteral("the column \"Net\" of table \"pin\" is empty in row 2 of its bottom-side pins "
+                          "(layer 2 or 0), "
                           "where a text is needed.");
 
     t = ExampleBoard();
     SetCell(t.pin, 0, QStringLiteral("Part"), QVariant());
     QTest::newRow("a top pin without a part")
-        << t << w << h << QStringLiteral("the column \"Part\" of table \"pin\" is empty in row 1 of its top-side pins");
+        << t << w << h
+        << QStringLiteral("the column \"Part\" of table \"pin\" is empty in row 1 of its top-side pins");
 
     t = ExampleBoard();
     SetCell(t.pin, 3, QStringLiteral("Part"), QVariant());
     SetCell(t.pin, 3, QStringLiteral("Layer"), 3); // on no side: only its part box reads it
     QTest::newRow("a part box without a name")
         << t << w << h
-        << QStringLiteral("the column \"name\" of table \"pin\" is empty in row 1 of its bottom part boxes (side text "
-                          "'(B)'), where a text is needed.");
+        << QStringLiteral(
+               "the column \"Part\" of table \"pin\" is empty in row 1 of its bottom part boxes (side text "
+               "'(B)'), where a text is needed.");
 
     t = ExampleBoard();
     t.layout.columns[3].name = QStringLiteral("Grp");
     QTest::newRow("a fourth layout column not named Group")
-        << t << w << h << QStringLiteral("table \"layout\" has 4 columns, but none named \"Group\" beside x, y and r.");
+        << t << w << h
+        << QStringLiteral("table \"layout\" has 4 columns, but none named \"Group\" beside x, y and r.");
 
     t = ExampleBoard();
     SetCell(t.layout, 2, QStringLiteral("Group"), QStringLiteral("40000 holes"));
-    QTest::newRow("a group out of range")
-        << t << w << h
-        << QStringLiteral("the column \"Group\" of table \"layout\" holds \"40000 holes\" in row 3, whose leading number "
-                          "is not a 16-bit whole number.");
+    QTest::newRow("a group out of range") << t << w << h
+                                          << QStringLiteral("the column \"Group\" of table \"layout\" holds "
+                                                            "\"40000 holes\" in row 3, whose leading number "
+                                                            "is not a 16-bit whole number.");
 
     t = ExampleBoard();
     t.layout.columns[2].type = JetType::Text;
@@ -409,7 +427,8 @@ void BoardLoaderTest::failedLoadKeepsPreviousBoard_data()
     SetCell(t.layout, 1, QStringLiteral("r"), QStringLiteral("round"));
     QTest::newRow("an r that is no number")
         << t << w << h
-        << QStringLiteral("the column \"r\" of table \"layout\" holds \"round\" in row 2, which is not a finite number.");
+        << QStringLiteral("the column \"r\" of table \"layout\" holds \"round\" in row 2, which is not a "
+                          "finite number.");
 
     t = ExampleBoard();
     SetCell(t.nail, 1, QStringLiteral("X"), std::numeric_limits<double>::quiet_NaN());
@@ -417,22 +436,26 @@ void BoardLoaderTest::failedLoadKeepsPreviousBoard_data()
 
     t = ExampleBoard();
     SetCell(t.nail, 0, QStringLiteral("Y"), -std::numeric_limits<double>::infinity());
-    QTest::newRow("a nail at minus infinity") << t << w << h << QStringLiteral("the column \"Y\" of table \"Nail\"");
+    QTest::newRow("a nail at minus infinity")
+        << t << w << h << QStringLiteral("the column \"Y\" of table \"Nail\"");
 
     t = ExampleBoard();
     SetCell(t.nail, 0, QStringLiteral("X"), 1e308);
     QTest::newRow("a nail too far out to scale")
         << t << w << h
-        << QStringLiteral("the column \"X\" of table \"Nail\" holds 1E+308 in row 1 of its top-side nails (side text "
-                          "'(T)'), which is too large to be drawn at this scale.");
+        << QStringLiteral(
+               "the column \"X\" of table \"Nail\" holds 1E+308 in row 1 of its top-side nails (side text "
+               "'(T)'), which is too large to be drawn at this scale.");
 
     t = ExampleBoard();
     SetCell(t.layout, 1, QStringLiteral("x"), std::numeric_limits<double>::infinity());
-    QTest::newRow("an outline reaching infinity") << t << w << h << QStringLiteral("the column \"Xmax\" of the outline extents");
+    QTest::newRow("an outline reaching infinity")
+        << t << w << h << QStringLiteral("the column \"Xmax\" of the outline extents");
 
     t = ExampleBoard();
     SetCell(t.pin, 2, QStringLiteral("Y"), std::numeric_limits<double>::infinity());
-    QTest::newRow("a pin at infinity") << t << w << h << QStringLiteral("the column \"Ymin\" of the pin extents");
+    QTest::newRow("a pin at infinity")
+        << t << w << h << QStringLiteral("the column \"Ymin\" of the pin extents");
 
     t = Rectangle(0, 500);
     QTest::newRow("a board without width") << t << w << h << QStringLiteral("the board has no width");
@@ -445,7 +468,8 @@ void BoardLoaderTest::failedLoadKeepsPreviousBoard_data()
         << t << w << h << QStringLiteral("is more than twice as large as the canvas");
 
     t = Rectangle(1e-7, 1e-7);
-    QTest::newRow("a fitting scale beyond 32 bits") << t << w << h << QStringLiteral("is too small to be scaled up");
+    QTest::newRow("a fitting scale beyond 32 bits")
+        << t << w << h << QStringLiteral("is too small to be scaled up");
 
     // A scale near the top of 32 bits puts the centre beyond what a 32-bit pan can move.
     t = Rectangle(std::ldexp(1.0, 50), std::ldexp(1.0, 50), 1e30);
@@ -459,7 +483,8 @@ void BoardLoaderTest::failedLoadKeepsPreviousBoard_data()
     t.pin.columns.erase(t.pin.columns.begin() + ColumnIndex(t.pin, QStringLiteral("Net")));
     for (auto& row : t.pin.rows)
         row.erase(row.begin() + 5);
-    QTest::newRow("a pin table without a Net column") << t << w << h << QStringLiteral("table \"pin\" has no column \"Net\".");
+    QTest::newRow("a pin table without a Net column")
+        << t << w << h << QStringLiteral("table \"pin\" has no column \"Net\".");
 
     t = ExampleBoard();
     t.withNail = false;
@@ -475,7 +500,8 @@ void BoardLoaderTest::failedLoadKeepsPreviousBoard()
 
     BoardModel model;
     ScriptedDialogs first;
-    QVERIFY(LoadBoard(model, WriteBoard(dir_, QStringLiteral("previous"), ExampleBoard()), ExampleW, ExampleH, first));
+    QVERIFY(LoadBoard(model, WriteBoard(dir_, QStringLiteral("previous"), ExampleBoard()), ExampleW, ExampleH,
+                      first));
     // The previous board as the user left it: turned, zoomed and marked.
     model.ShowingTop = false;
     model.RotationFlag = false;
@@ -546,8 +572,8 @@ void BoardLoaderTest::manyRows()
     const int n = 40000;
     pins.reserve(n);
     for (int k = 0; k < n; ++k)
-        pins.push_back({double(k % 1000), double(k / 1000) * 10, k % 30000, 1, QString::number(k), QStringLiteral("N"),
-                        QStringLiteral("U%1").arg(k / 10), QStringLiteral("(T)")});
+        pins.push_back({double(k % 1000), double(k / 1000) * 10, k % 30000, 1, QString::number(k),
+                        QStringLiteral("N"), QStringLiteral("U%1").arg(k / 10), QStringLiteral("(T)")});
     BoardTables t = ExampleBoard();
     t.pin = PinTable(pins);
     const QString path = WriteBoard(dir_, QStringLiteral("many"), t);

@@ -30,7 +30,8 @@ Run Inspect(const QStringList& arguments)
 
 } // namespace
 
-class InspectTest : public QObject {
+class InspectTest : public QObject
+{
     Q_OBJECT
 private slots:
     void jsonHoldsTheCentredModel();
@@ -45,8 +46,8 @@ private:
 void InspectTest::jsonHoldsTheCentredModel()
 {
     BoardTables t = ExampleBoard();
-    t.nail = NailTable({{500.0, 250.0, QStringLiteral("TP\"2\""), QStringLiteral("P100"), QStringLiteral("B2"),
-                         QStringLiteral("GND"), QStringLiteral("(B)")}});
+    t.nail = NailTable({{500.0, 250.0, QStringLiteral("TP\"2\""), QStringLiteral("P100"),
+                         QStringLiteral("B2"), QStringLiteral("GND"), QStringLiteral("(B)")}});
     const QString path = WriteBoard(dir_, QStringLiteral("small"), t);
     const Run run = Inspect({path, QStringLiteral("--json")});
     QVERIFY2(run.status == 0, run.err.constData());
@@ -76,7 +77,8 @@ void InspectTest::jsonHoldsTheCentredModel()
     QCOMPARE(top.size(), 3);
     QJsonObject u1pin2;
     for (const QJsonValue& v : top)
-        if (v[QStringLiteral("part")] == QStringLiteral("U1") && v[QStringLiteral("name")] == QStringLiteral("2"))
+        if (v[QStringLiteral("part")] == QStringLiteral("U1") &&
+            v[QStringLiteral("name")] == QStringLiteral("2"))
             u1pin2 = v.toObject();
     QCOMPARE(u1pin2[QStringLiteral("x")].toDouble(), 960 + 447.5);
     QCOMPARE(u1pin2[QStringLiteral("y")].toDouble(), -400 + 5067.5);
@@ -147,10 +149,11 @@ void InspectTest::failures_data()
                                                << QStringLiteral("holds 40000 in row 1");
 
     const QString good = WriteBoard(dir_, QStringLiteral("good"), ExampleBoard());
-    QTest::newRow("a canvas without a height") << QStringList{good, QStringLiteral("--canvas"), QStringLiteral("8895")}
-                                               << QStringLiteral("--canvas");
-    QTest::newRow("a canvas of no size") << QStringList{good, QStringLiteral("--canvas"), QStringLiteral("0x0")}
-                                         << QStringLiteral("--canvas");
+    QTest::newRow("a canvas without a height")
+        << QStringList{good, QStringLiteral("--canvas"), QStringLiteral("8895")}
+        << QStringLiteral("--canvas");
+    QTest::newRow("a canvas of no size")
+        << QStringList{good, QStringLiteral("--canvas"), QStringLiteral("0x0")} << QStringLiteral("--canvas");
     QTest::newRow("no board") << QStringList{QStringLiteral("--json")} << QStringLiteral("Usage");
 }
 

@@ -4,7 +4,8 @@
 #include "platform/dialogs.h"
 #include <QStringList>
 
-class ConsoleDialogs : public Dialogs {
+class ConsoleDialogs : public Dialogs
+{
 public:
     QStringList messages;
 

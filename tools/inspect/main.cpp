@@ -55,7 +55,8 @@ int main(int argc, char* argv[])
             json = true;
         } else if (arg == QLatin1String("--canvas")) {
             if (i + 1 >= args.size() || !ParseCanvas(args[++i], W, H)) {
-                Error(QStringLiteral("quillon-inspect: --canvas takes the canvas size in twips as WxH, e.g. 8895x6135."));
+                Error(QStringLiteral(
+                    "quillon-inspect: --canvas takes the canvas size in twips as WxH, e.g. 8895x6135."));
                 return 1;
             }
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {

@@ -4,8 +4,7 @@
 
 namespace {
 
-template <typename T>
-QByteArray Shortest(T value)
+template <typename T> QByteArray Shortest(T value)
 {
     // JSON has no NaN or infinity; the loader never leaves one, but the output stays valid.
     if (!std::isfinite(value))
@@ -36,7 +35,8 @@ QByteArray Quoted(const QString& text)
 }
 
 // Writes one JSON object field by field, keeping track of the commas.
-class Object {
+class Object
+{
 public:
     explicit Object(QByteArray& out, const QByteArray& indent) : out_(out), indent_(indent) { out_ += '{'; }
     ~Object()
@@ -70,7 +70,8 @@ private:
 };
 
 // One record per line keeps a large board's output readable and diffable.
-class Record {
+class Record
+{
 public:
     explicit Record(QByteArray& out) : out_(out) { out_ += '{'; }
     ~Record() { out_ += '}'; }
@@ -133,8 +134,7 @@ void Write(Record& r, const NailRecord& n)
     r.Field("colour", n.colour);
 }
 
-template <typename T>
-void Array(Object& o, const char* key, const std::vector<T>& records)
+template <typename T> void Array(Object& o, const char* key, const std::vector<T>& records)
 {
     QByteArray& out = o.Key(key);
     out += '[';
@@ -248,8 +248,9 @@ QByteArray ModelSummary(const BoardModel& model, const InspectRun& run)
     line("BoardWidth", ExactNumber(model.BoardWidth) + " board units");
     line("BoardHeight", ExactNumber(model.BoardHeight) + " board units");
     line("BoardScale", QByteArray::number(model.BoardScale) + " twips per board unit");
-    line("Centre", ExactNumber(model.CentreX) + ", " + ExactNumber(model.CentreY) + " twips, after the centring pan of "
-                       + ExactNumber(run.panX) + ", " + ExactNumber(run.panY));
+    line("Centre", ExactNumber(model.CentreX) + ", " + ExactNumber(model.CentreY) +
+                       " twips, after the centring pan of " + ExactNumber(run.panX) + ", " +
+                       ExactNumber(run.panY));
     line("SpanX", ExactNumber(model.SpanX) + " board units");
     line("SpanY", ExactNumber(model.SpanY) + " board units");
     if (run.messages.isEmpty())
