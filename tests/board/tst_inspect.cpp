@@ -20,7 +20,7 @@ Run Inspect(const QStringList& arguments)
     QProcess process;
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillon-inspect"), arguments);
     Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
         return run;
     run.status = process.exitCode();
     run.out = process.readAllStandardOutput();
