@@ -19,8 +19,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        deselect();
-        end(false);
+        end(false);   // also drops the selection a Tab focus makes
     }
 };
 
@@ -132,14 +131,22 @@ void frmFind::keyPressEvent(QKeyEvent* event)
 
 void frmFind::closeEvent(QCloseEvent* event)
 {
-    // The close button discards whatever was typed or preset. Newer Qt also closes the
-    // window when OK hides it; those fields must survive.
+    // The close button discards whatever was typed or preset; OK keeps the fields however
+    // the toolkit ends the modal run.
     if (!confirmed) {
         Text1->clear();
         Text2->clear();
         Text3->clear();
     }
     QDialog::closeEvent(event);
+}
+
+void frmFind::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred over the main window itself, not where the toolkit guesses its frame lies.
+    if (QWidget* owner = parentWidget())
+        move(pos() + (owner->window()->frameGeometry().center() - frameGeometry().center()));
 }
 
 Dialogs::FindFields RunFindDialog(QWidget* owner, const QString& title, const QString& prompt, const QString& preset)
