@@ -130,7 +130,7 @@ void ImageSurface::ApplyFont()
 // A new image of the current size; what was drawn stays at the top-left corner.
 void ImageSurface::Rebuild()
 {
-    Flush();
+    bits_ = nullptr;
     EndPainter();
     const QImage old = image_;
     image_ = QImage(int(std::ceil(widthPx_ * dpr_)), int(std::ceil(heightPx_ * dpr_)), QImage::Format_RGB32);
@@ -198,107 +198,110 @@ void ImageSurface::Changed() const
     }
 }
 
-void ImageSurface::Begin(QRgb colour)
+void ImageSurface::BeginPixels(QRgb colour)
 {
-    if (batching_ && batchColour_ != colour)
-        Flush();
-    batching_ = true;
-    batchColour_ = colour;
     Changed();
-}
-
-// Draws what was collected: lines through the painter, points straight into the pixels.
-// The painter draws at once, so the order of drawing is kept.
-void ImageSurface::Flush() const
-{
-    if (!batching_)
-        return;
-    batching_ = false;
-    if (!lines_.empty()) {
-        QPainter& p = Painter();
-        p.setPen(QPen(QColor(batchColour_), 0));
-        p.drawLines(lines_.data(), int(lines_.size()));
-        lines_.clear();
+    QImage& target = Target();
+    if (!bits_) {
+        // bits() detaches a shared image; fetched again after every read of the image.
+        bits_ = target.bits();
+        stride_ = target.bytesPerLine();
+        bitsWidth_ = target.width();
+        bitsHeight_ = target.height();
     }
-    if (!points_.empty()) {
-        QImage& target = Target();
-        uchar* bits = target.bits();
-        const qsizetype stride = target.bytesPerLine();
-        const QRgb pixel = batchColour_ | 0xff000000u;
-        for (const QPoint& pt : points_)
-            reinterpret_cast<QRgb*>(bits + pt.y() * stride)[pt.x()] = pixel;
-        points_.clear();
-    }
+    pixel_ = colour | 0xff000000u;
 }
 
-void ImageSurface::AddPoint(double px, double py)
+inline void ImageSurface::Plot(int x, int y)
 {
-    if (!(px > -0.5 && py > -0.5))
-        return;
-    const int x = Snap(px), y = Snap(py);
-    if (x < image_.width() && y < image_.height())
-        points_.emplace_back(x, y);
+    if (unsigned(x) < unsigned(bitsWidth_) && unsigned(y) < unsigned(bitsHeight_))
+        reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = pixel_;
 }
 
-void ImageSurface::AddLine(double x1, double y1, double x2, double y2)
+void ImageSurface::PlotPoint(double px, double py)
+{
+    if (px > -0.5 && py > -0.5 && px < bitsWidth_ && py < bitsHeight_)
+        Plot(Snap(px), Snap(py));
+}
+
+// Both end pixels included, as a one-pixel pen draws them.
+void ImageSurface::PlotLine(double x1, double y1, double x2, double y2)
 {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
-    const double w = image_.width(), h = image_.height();
-    if (std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)}) > SafeRange &&
-        !ClipSegment(x1, y1, x2, y2, -2, -2, w + 2, h + 2))
+    const double w = bitsWidth_, h = bitsHeight_;
+    auto inside = [&](double x, double y) { return x >= -1 && y >= -1 && x <= w && y <= h; };
+    // Only what lies on the image is walked, however far the ends reach.
+    if ((!inside(x1, y1) || !inside(x2, y2)) && !ClipSegment(x1, y1, x2, y2, -1, -1, w, h))
         return;
-    const QLine line(Snap(x1), Snap(y1), Snap(x2), Snap(y2));
-    if (line.p1() == line.p2()) {
-        AddPoint(x1, y1);
+    int ax = Snap(x1), ay = Snap(y1);
+    const int bx = Snap(x2), by = Snap(y2);
+    if (ay == by) {
+        if (unsigned(ay) >= unsigned(bitsHeight_))
+            return;
+        const int from = std::max(0, std::min(ax, bx)), to = std::min(bitsWidth_ - 1, std::max(ax, bx));
+        QRgb* row = reinterpret_cast<QRgb*>(bits_ + ay * stride_);
+        std::fill(row + from, row + to + 1, pixel_);
         return;
     }
-    const int left = std::min(line.x1(), line.x2()), right = std::max(line.x1(), line.x2());
-    const int top = std::min(line.y1(), line.y2()), bottom = std::max(line.y1(), line.y2());
-    if (right < 0 || bottom < 0 || left >= w || top >= h)
+    if (ax == bx) {
+        if (unsigned(ax) >= unsigned(bitsWidth_))
+            return;
+        const int from = std::max(0, std::min(ay, by)), to = std::min(bitsHeight_ - 1, std::max(ay, by));
+        for (int y = from; y <= to; ++y)
+            reinterpret_cast<QRgb*>(bits_ + y * stride_)[ax] = pixel_;
         return;
-    lines_.push_back(line);
+    }
+    const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        Plot(ax, ay);
+        if (ax == bx && ay == by)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            ax += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            ay += sy;
+        }
+    }
 }
 
 // The circle's pixels by the midpoint walk; one pixel for a circle smaller than a pixel.
-void ImageSurface::AddCircle(double cx, double cy, double r)
+void ImageSurface::PlotCircle(double cx, double cy, double r)
 {
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r))
         return;
     r = std::fabs(r);
     if (r < 0.5) {
-        AddPoint(cx, cy);
+        PlotPoint(cx, cy);
+        return;
+    }
+    if (cx + r < -1 || cy + r < -1 || cx - r > bitsWidth_ + 1 || cy - r > bitsHeight_ + 1)
+        return;
+    if (r > LargestWalkedRadius || std::fabs(cx) > SafeRange || std::fabs(cy) > SafeRange) {
+        QPainter& p = Painter();
+        p.setPen(QPen(QColor(pixel_), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(cx, cy), r, r);
         return;
     }
     const int radius = Snap(r);
-    if (cx + radius < -0.5 || cy + radius < -0.5 || cx - radius > image_.width() + 0.5 ||
-        cy - radius > image_.height() + 0.5)
-        return;
-    if (radius > LargestWalkedRadius) {
-        Flush();
-        QPainter& p = Painter();
-        p.setPen(QPen(QColor(batchColour_), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(Snap(cx), Snap(cy)), radius, radius);
-        batching_ = true;
-        return;
-    }
     const int x0 = Snap(cx), y0 = Snap(cy);
-    const int w = image_.width(), h = image_.height();
-    auto put = [&](int x, int y) {
-        if (x >= 0 && y >= 0 && x < w && y < h)
-            points_.emplace_back(x, y);
-    };
     int x = radius, y = 0, err = 1 - radius;
     while (x >= y) {
-        put(x0 + x, y0 + y);
-        put(x0 + y, y0 + x);
-        put(x0 - y, y0 + x);
-        put(x0 - x, y0 + y);
-        put(x0 - x, y0 - y);
-        put(x0 - y, y0 - x);
-        put(x0 + y, y0 - x);
-        put(x0 + x, y0 - y);
+        Plot(x0 + x, y0 + y);
+        Plot(x0 + y, y0 + x);
+        Plot(x0 - y, y0 + x);
+        Plot(x0 - x, y0 + y);
+        Plot(x0 - x, y0 - y);
+        Plot(x0 - y, y0 - x);
+        Plot(x0 + y, y0 - x);
+        Plot(x0 + x, y0 - y);
         ++y;
         if (err < 0) {
             err += 2 * y + 1;
@@ -311,7 +314,7 @@ void ImageSurface::AddCircle(double cx, double cy, double r)
 
 const QImage& ImageSurface::Image() const
 {
-    Flush();
+    bits_ = nullptr;
     EndPainter();
     notified_ = false;
     return image_;
@@ -339,19 +342,21 @@ void ImageSurface::Present(QPainter& painter) const
 
 void ImageSurface::ClearDrawing()
 {
-    points_.clear();
-    lines_.clear();
-    batching_ = false;
+    bits_ = nullptr;
     currentX_ = currentY_ = 0;
     if (painterTarget_ == &overlay_)
         EndPainter();
     overlay_ = QImage();
     if (persistent_) {
-        QPainter& p = Painter();
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(image_.rect(), QColor(background_));
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        // A plain fill of the pixels; the painter is needed only for a backdrop.
+        BeginPixels(background_);
+        const qsizetype count = qsizetype(bitsWidth_);
+        for (int y = 0; y < bitsHeight_; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+            std::fill(row, row + count, pixel_);
+        }
         if (!backdrop_.isNull()) {
+            QPainter& p = Painter();
             // The backdrop keeps its own size in logical pixels.
             const double scale = dpr_ / backdrop_.devicePixelRatio();
             p.drawImage(QRectF(0, 0, backdrop_.width() * scale, backdrop_.height() * scale), backdrop_,
@@ -365,15 +370,10 @@ void ImageSurface::SetBackdrop(const QImage* image)
 {
     backdrop_ = image ? *image : QImage();
     const bool wasPersistent = persistent_;
-    if (!wasPersistent) {
-        Flush();
-        persistent_ = true;
-    }
+    persistent_ = true;
     ClearDrawing();
-    if (!wasPersistent) {
-        Flush();
-        persistent_ = false;
-    }
+    persistent_ = wasPersistent;
+    bits_ = nullptr;
 }
 
 QImage ImageSurface::CaptureImage() const
@@ -385,38 +385,37 @@ QImage ImageSurface::CaptureImage() const
 
 void ImageSurface::DrawLine(float x1, float y1, float x2, float y2, QRgb colour)
 {
-    Begin(colour);
+    BeginPixels(colour);
     const double k = DevicePerTwip();
-    AddLine(x1 * k, y1 * k, x2 * k, y2 * k);
+    PlotLine(x1 * k, y1 * k, x2 * k, y2 * k);
     currentX_ = x2;
     currentY_ = y2;
 }
 
 void ImageSurface::DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour)
 {
-    Begin(colour.value_or(fore_));
+    BeginPixels(colour.value_or(fore_));
     const double k = DevicePerTwip();
     const double l = x1 * k, t = y1 * k, r = x2 * k, b = y2 * k;
-    AddLine(l, t, r, t);
-    AddLine(r, t, r, b);
-    AddLine(r, b, l, b);
-    AddLine(l, b, l, t);
+    PlotLine(l, t, r, t);
+    PlotLine(r, t, r, b);
+    PlotLine(r, b, l, b);
+    PlotLine(l, b, l, t);
     currentX_ = x2;
     currentY_ = y2;
 }
 
 void ImageSurface::DrawCircle(float x, float y, float radius, QRgb colour)
 {
-    Begin(colour);
+    BeginPixels(colour);
     const double k = DevicePerTwip();
-    AddCircle(x * k, y * k, double(radius) * k);
+    PlotCircle(x * k, y * k, double(radius) * k);
     currentX_ = x;
     currentY_ = y;
 }
 
 void ImageSurface::DrawText(const QString& text)
 {
-    Flush();
     Changed();
     const double k = DevicePerTwip();
     const double x = currentX_ * k, y = currentY_ * k;
@@ -432,7 +431,6 @@ void ImageSurface::DrawText(const QString& text)
 void ImageSurface::PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy, float sw,
                               float sh)
 {
-    Flush();
     Changed();
     if (image.isNull())
         return;
@@ -463,6 +461,6 @@ void ImageSurface::SetPersistentDrawing(bool on)
 {
     if (on == persistent_)
         return;
-    Flush();
     persistent_ = on;
+    bits_ = nullptr;
 }

@@ -4,20 +4,17 @@
 // high-DPI screens; the widget shows Present()'s picture and repaints on the change
 // callback.
 //
-// One QPainter stays open from the first drawing after a read of the image until the
-// next read, so a whole redraw runs through one painter. Points and lines of one colour
-// are collected and drawn together; pixels of points and small circles are written
-// straight into the image.
+// Lines, boxes and circles are one device pixel wide and written straight into the
+// image's pixels: a board of a quarter of a million pins redraws without a painter call
+// per item. Text and images go through one QPainter that stays open from the first use
+// after a read of the image until the next read, so a redraw opens at most one.
 #include "display/surface.h"
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QLine>
 #include <QPainter>
-#include <QPoint>
 #include <functional>
 #include <optional>
-#include <vector>
 
 class ImageSurface : public Surface {
 public:
@@ -73,12 +70,12 @@ private:
     double DevicePerTwip() const { return dpr_ * dpi_ / 1440.0; }
     QImage& Target() const;
     QPainter& Painter() const;
-    void Flush() const;
     void EndPainter() const;
-    void Begin(QRgb colour);
-    void AddPoint(double px, double py);
-    void AddLine(double px1, double py1, double px2, double py2);
-    void AddCircle(double cx, double cy, double r);
+    void BeginPixels(QRgb colour);
+    void Plot(int x, int y);
+    void PlotPoint(double px, double py);
+    void PlotLine(double px1, double py1, double px2, double py2);
+    void PlotCircle(double cx, double cy, double r);
     void Changed() const;
     void Rebuild();
     void ApplyFont();
@@ -98,10 +95,11 @@ private:
     mutable QImage overlay_;   // screen-only drawing; null when there is none
     mutable std::optional<QPainter> painter_;
     mutable QImage* painterTarget_ = nullptr;
-    mutable bool batching_ = false;
-    mutable QRgb batchColour_ = 0;
-    mutable std::vector<QPoint> points_;
-    mutable std::vector<QLine> lines_;
+    // The pixels being written: the target's first line, its stride and size.
+    mutable uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    int bitsWidth_ = 0, bitsHeight_ = 0;
+    QRgb pixel_ = 0;
     mutable bool notified_ = false;
     std::function<void()> onChange_;
 };
