@@ -1,6 +1,7 @@
 #include "platform/reader_process.h"
 
 #include "platform/reader_errors.h"
+#include "platform/reader_protocol.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -82,7 +83,9 @@ ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, con
     stream += process.readAllStandardOutput();
     if (stream.size() > limits.maxStreamBytes)
         throw DamagedFileError(path, QStringLiteral("its tables are larger than %1 bytes").arg(limits.maxStreamBytes));
-    if (process.exitStatus() == QProcess::CrashExit)
+    // A signal, or an exit code the helper never chooses (a sanitizer's, a runtime's).
+    if (process.exitStatus() == QProcess::CrashExit ||
+        (process.exitCode() != reader_protocol::kExitDone && process.exitCode() != reader_protocol::kExitFailure))
         throw DamagedFileError(path, QStringLiteral("the reader stopped abnormally"));
     return ReaderOutput{stream, process.exitCode()};
 }

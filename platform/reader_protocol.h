@@ -21,6 +21,10 @@ inline constexpr char kMagic[4] = {'Q', 'J', 'R', '1'};
 enum class Frame : uint8_t { Table = 'T', Row = 'R', End = 'Z', Failure = 'X' };
 enum class ColumnKind : uint8_t { Number = 1, Text = 2 };
 enum class ValueTag : uint8_t { Null = 0, Integer = 1, Double = 2, Text = 3 };
+// The helper's exit codes: anything else means it did not end on its own terms.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailure = 3; // after a Failure frame
+
 // Why the helper gave up, when it knows.
 enum class Reason : uint8_t { Damaged = 1, Missing = 2, Permission = 3, Usage = 4 };
 

@@ -51,7 +51,7 @@ void WriteFrame(char type, const std::string& payload)
     PutText(payload, message);
     WriteFrame(char(Frame::Failure), payload);
     std::fflush(stdout);
-    std::exit(3);
+    std::exit(kExitFailure);
 }
 
 bool ParseNumber(const char* text, unsigned long long& value)
@@ -96,13 +96,22 @@ Options ParseOptions(int argc, char** argv)
     return options;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves terabytes of address space for its shadow, so an
+// address-space limit would stop it at start; its own resident-memory bound stands in.
+constexpr bool kLimitAddressSpace = false;
+extern "C" const char* __asan_default_options() { return "hard_rss_limit_mb=4096"; }
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
+
 void SetLimits(const Options& options)
 {
     const rlimit memory{rlim_t(options.maxMemory), rlim_t(options.maxMemory)};
     // The soft CPU limit raises SIGXCPU, which ends the process; the hard one kills it
     // should anything catch that signal.
     const rlimit cpu{rlim_t(options.maxCpu), rlim_t(options.maxCpu + 1)};
-    if (setrlimit(RLIMIT_AS, &memory) != 0 || setrlimit(RLIMIT_CPU, &cpu) != 0)
+    if ((kLimitAddressSpace && setrlimit(RLIMIT_AS, &memory) != 0) || setrlimit(RLIMIT_CPU, &cpu) != 0)
         Fail(Reason::Usage, std::string("cannot set limits: ") + std::strerror(errno));
 }
 
@@ -182,5 +191,5 @@ int main(int argc, char** argv)
     WriteFrame(char(Frame::End), std::string());
     if (std::fflush(stdout) != 0)
         return 4;
-    return 0;
+    return kExitDone;
 }

@@ -201,6 +201,10 @@ private slots:
         QFETCH(qint64, memoryBytes);
         QFETCH(QString, detail);
         REQUIRE_SAMPLE(path);
+#if defined(__SANITIZE_ADDRESS__)
+        if (memoryBytes < (qint64(4) << 30))
+            QSKIP("AddressSanitizer cannot run under an address-space limit");
+#endif
         ReaderLimits limits;
         limits.wallMilliseconds = wallMilliseconds;
         limits.maxCpuSeconds = cpuSeconds;
