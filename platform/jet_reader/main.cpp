@@ -29,6 +29,9 @@ namespace {
 
 using namespace reader_protocol;
 
+// The viewer reads any code but done and failure as a stop without a reason.
+constexpr int kExitOutputLost = 4;
+
 struct Options {
     unsigned long long maxMemory = 4ull << 30;
     unsigned long long maxCpu = 60;
@@ -36,23 +39,47 @@ struct Options {
     std::vector<std::string> tables;
 };
 
-void WriteFrame(char type, const std::string& payload)
-{
-    std::string frame;
-    PutFrame(frame, Frame(type), payload);
-    if (std::fwrite(frame.data(), 1, frame.size(), stdout) != frame.size())
-        std::exit(4);
-}
+// Frames go to a stream of their own: libmdb prints to standard output here and there,
+// and none of that may land inside the protocol.
+class FrameOut {
+public:
+    FrameOut()
+    {
+        const int fd = dup(STDOUT_FILENO);
+        file_ = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+        if (!file_ || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+            std::exit(kExitOutputLost);
+        std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+        std::fwrite(kMagic, 1, sizeof kMagic, file_);
+    }
 
-[[noreturn]] void Fail(Reason reason, const std::string& message)
-{
-    std::string payload;
-    payload.push_back(char(reason));
-    PutText(payload, message);
-    WriteFrame(char(Frame::Failure), payload);
-    std::fflush(stdout);
-    std::exit(kExitFailure);
-}
+    void Write(char type, const std::string& payload)
+    {
+        std::string frame;
+        PutFrame(frame, Frame(type), payload);
+        if (std::fwrite(frame.data(), 1, frame.size(), file_) != frame.size())
+            std::exit(kExitOutputLost);
+    }
+
+    [[noreturn]] void Fail(Reason reason, const std::string& message)
+    {
+        std::string payload;
+        payload.push_back(char(reason));
+        PutText(payload, message);
+        Write(char(Frame::Failure), payload);
+        std::fflush(file_);
+        std::exit(kExitFailure);
+    }
+
+    int End()
+    {
+        Write(char(Frame::End), std::string());
+        return std::fflush(file_) == 0 ? kExitDone : kExitOutputLost;
+    }
+
+private:
+    FILE* file_ = nullptr;
+};
 
 bool ParseNumber(const char* text, unsigned long long& value)
 {
@@ -64,7 +91,7 @@ bool ParseNumber(const char* text, unsigned long long& value)
     return errno == 0 && *end == '\0' && text[0] != '-';
 }
 
-Options ParseOptions(int argc, char** argv)
+Options ParseOptions(int argc, char** argv, FrameOut& out)
 {
     Options options;
     int i = 1;
@@ -77,17 +104,17 @@ Options ParseOptions(int argc, char** argv)
         if (arg == "--max-memory" || arg == "--max-cpu") {
             unsigned long long value = 0;
             if (i + 1 >= argc || !ParseNumber(argv[i + 1], value) || value == 0)
-                Fail(Reason::Usage, "bad value for " + arg);
+                out.Fail(Reason::Usage, "bad value for " + arg);
             (arg == "--max-memory" ? options.maxMemory : options.maxCpu) = value;
             ++i;
             continue;
         }
         if (arg.rfind("--", 0) == 0)
-            Fail(Reason::Usage, "unknown option " + arg);
+            out.Fail(Reason::Usage, "unknown option " + arg);
         break;
     }
     if (i >= argc)
-        Fail(Reason::Usage, "no file named");
+        out.Fail(Reason::Usage, "no file named");
     options.path = argv[i++];
     for (; i < argc; ++i)
         options.tables.push_back(argv[i]);
@@ -105,33 +132,33 @@ extern "C" const char* __asan_default_options() { return "hard_rss_limit_mb=4096
 constexpr bool kLimitAddressSpace = true;
 #endif
 
-void SetLimits(const Options& options)
+void SetLimits(const Options& options, FrameOut& out)
 {
     const rlimit memory{rlim_t(options.maxMemory), rlim_t(options.maxMemory)};
     // The soft CPU limit raises SIGXCPU, which ends the process; the hard one kills it
     // should anything catch that signal.
     const rlimit cpu{rlim_t(options.maxCpu), rlim_t(options.maxCpu + 1)};
     if ((kLimitAddressSpace && setrlimit(RLIMIT_AS, &memory) != 0) || setrlimit(RLIMIT_CPU, &cpu) != 0)
-        Fail(Reason::Usage, std::string("cannot set limits: ") + std::strerror(errno));
+        out.Fail(Reason::Usage, std::string("cannot set limits: ") + std::strerror(errno));
 }
 
 // Finds the precise reason where the system knows it, before libmdb sees the file.
-void CheckReadable(const std::string& path)
+void CheckReadable(const std::string& path, FrameOut& out)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            Fail(Reason::Missing, "the file does not exist");
+            out.Fail(Reason::Missing, "the file does not exist");
         if (error == EACCES || error == EPERM)
-            Fail(Reason::Permission, "permission to read the file is denied");
-        Fail(Reason::Damaged, std::string("the file cannot be opened: ") + std::strerror(error));
+            out.Fail(Reason::Permission, "permission to read the file is denied");
+        out.Fail(Reason::Damaged, std::string("the file cannot be opened: ") + std::strerror(error));
     }
     struct stat info {};
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     close(fd);
     if (!regular)
-        Fail(Reason::Damaged, "it is not a file");
+        out.Fail(Reason::Damaged, "it is not a file");
 }
 
 struct MdbClose {
@@ -161,19 +188,19 @@ int main(int argc, char** argv)
     unsetenv("MDB_ICONV");
     unsetenv("MDBPATH");
     unsetenv("MDBOPTS");
-    std::fwrite(kMagic, 1, sizeof kMagic, stdout);
-    const Options options = ParseOptions(argc, argv);
-    SetLimits(options);
-    CheckReadable(options.path);
+    FrameOut out;
+    const Options options = ParseOptions(argc, argv, out);
+    SetLimits(options, out);
+    CheckReadable(options.path, out);
 
     std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open(options.path.c_str(), MDB_NOFLAGS));
     if (!mdb)
-        Fail(Reason::Damaged, "it is not a Jet database");
+        out.Fail(Reason::Damaged, "it is not a Jet database");
     if (mdb->f->jet_version != MDB_VER_JET4 && mdb->f->jet_version != MDB_VER_JET3)
-        Fail(Reason::Damaged, "it is not a Jet 4.0 database");
+        out.Fail(Reason::Damaged, "it is not a Jet 4.0 database");
     mdb_set_bind_size(mdb.get(), 65536);
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
-        Fail(Reason::Damaged, "its catalog cannot be read");
+        out.Fail(Reason::Damaged, "its catalog cannot be read");
 
     try {
         for (const std::string& name : options.tables) {
@@ -182,14 +209,11 @@ int main(int argc, char** argv)
                 continue;
             std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
             if (!table || !mdb_read_columns(table.get()))
-                Fail(Reason::Damaged, "table " + name + " cannot be read");
-            WriteTableFrames(table.get(), WriteFrame);
+                out.Fail(Reason::Damaged, "table " + name + " cannot be read");
+            WriteTableFrames(table.get(), [&out](char type, const std::string& payload) { out.Write(type, payload); });
         }
     } catch (const std::exception& e) {
-        Fail(Reason::Damaged, e.what());
+        out.Fail(Reason::Damaged, e.what());
     }
-    WriteFrame(char(Frame::End), std::string());
-    if (std::fflush(stdout) != 0)
-        return 4;
-    return kExitDone;
+    return out.End();
 }
