@@ -51,6 +51,5 @@ void ZoomToFit(Viewer& viewer)
     const double factor = H / m.SpanY > W / m.SpanX ? 0.9 * W / (m.BoardScale * m.SpanX)
                                                     : 0.9 * H / (m.BoardScale * m.SpanY);
     ZoomAbout(m, float(factor), 0, 0);
-    const double w = viewer.canvas.Width(), h = viewer.canvas.Height();
-    PanBy(viewer, float(w / 2 - m.CentreX), float(h / 2 - m.CentreY));
+    PanBy(viewer, float(W / 2 - m.CentreX), float(H / 2 - m.CentreY));
 }

@@ -1,8 +1,7 @@
 #pragma once
 // A Surface kept in a QImage: the canvas and the navigator. The image holds device
-// pixels, so lines are one device pixel wide and text is drawn at full resolution on
-// high-DPI screens; the widget shows Present()'s picture and repaints on the change
-// callback.
+// pixels, so text is drawn at full resolution on high-DPI screens; the widget shows
+// Present()'s picture and repaints on the change callback.
 //
 // Lines, boxes and circles are one device pixel wide and written straight into the
 // image's pixels: a board of a quarter of a million pins redraws without a painter call

@@ -21,6 +21,7 @@ class RendererTest : public QObject {
 private slots:
     void outlineJoinsOnlyEqualGroups_data();
     void outlineJoinsOnlyEqualGroups();
+    void outlineOnDevicePixelsAtRatio2();
     void pinsOnlyStrictlyInsideTheCanvas_data();
     void pinsOnlyStrictlyInsideTheCanvas();
     void pinCircleInItsPaletteColour_data();
@@ -60,6 +61,24 @@ void RendererTest::outlineJoinsOnlyEqualGroups()
         const QPointF mid = Middle(b.model, size_t(i));
         QCOMPARE(PixelAt(image, mid.x(), mid.y()) == Red, joined[i]);
     }
+}
+
+// Half a logical pixel apart is a whole device pixel apart at ratio 2.
+void RendererTest::outlineOnDevicePixelsAtRatio2()
+{
+    PixelBoard b;
+    b.canvas.SetDevicePixelRatio(2);
+    b.model.Outline = {{1500, 300, 0, 0}, {1500, 3000, 0, 0}, {1500, 3000, 0, 1}, {1507.5, 3000, 0, 1},
+                       {1507.5, 300, 0, 1}};
+    RedrawBoard(b.viewer);
+    const QImage& image = b.canvas.Image();
+    QCOMPARE(image.size(), QSize(2 * CanvasWidthPx, 2 * CanvasHeightPx));
+    const int row = 2 * 100;
+    QCOMPARE(CountColour(image, QRect(0, row, image.width(), 1), Red), 2);
+    QCOMPARE(image.pixel(200, row) | 0xff000000u, Red);
+    QCOMPARE(image.pixel(201, row) | 0xff000000u, Red);
+    QCOMPARE(image.pixel(199, row) | 0xff000000u, Black);
+    QCOMPARE(image.pixel(202, row) | 0xff000000u, Black);
 }
 
 void RendererTest::pinsOnlyStrictlyInsideTheCanvas_data()
