@@ -168,7 +168,7 @@ private slots:
     void everyColumnTypeRoundTrips()
     {
         const QString path = dir_.filePath(QStringLiteral("types.qn"));
-        const QString memo = QString(3000, QLatin1Char('m')) + QStringLiteral("ä");
+        const QString memo = QString(100000, QLatin1Char('m')) + QStringLiteral("ä"); // past 64 KiB
         JetTable types{QStringLiteral("layout"),
                        {{"b", JetType::Byte, 0}, {"i", JetType::Integer, 0}, {"l", JetType::Long, 0},
                         {"s", JetType::Single, 0}, {"d", JetType::Double, 0}, {"t", JetType::Text, 10},
