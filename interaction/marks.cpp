@@ -42,8 +42,7 @@ std::vector<qsizetype> MarkEntries(const QString& list)
 
 namespace {
 
-template <typename Record>
-void ClearList(QString& list, std::vector<Record>& records, int16_t normalColour)
+template <typename Record> void ClearList(QString& list, std::vector<Record>& records, int16_t normalColour)
 {
     for (qsizetype index : MarkEntries(list)) {
         // A list never names a record its array lacks after a sound load; skip one anyway.

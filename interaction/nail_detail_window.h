@@ -7,7 +7,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-class frmNailDetail : public QDialog {
+class frmNailDetail : public QDialog
+{
     Q_OBJECT
 public:
     explicit frmNailDetail(QWidget* owner = nullptr);
@@ -15,7 +16,7 @@ public:
     QLabel* labNail = nullptr;
     QLabel* labNet = nullptr;
     QListWidget* lstDetail = nullptr;
-    QPushButton* cmdClose = nullptr;   // default and cancel button: Enter and Esc close
+    QPushButton* cmdClose = nullptr; // default and cancel button: Enter and Esc close
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,8 +9,8 @@ namespace {
 // precision because the press position is held in single precision.
 bool Hit(double x, double y, double m, float pressX, float pressY)
 {
-    return static_cast<float>(x - m) < pressX && static_cast<float>(x + m) > pressX
-           && static_cast<float>(y - m) < pressY && static_cast<float>(y + m) > pressY;
+    return static_cast<float>(x - m)<pressX&& static_cast<float>(x + m)> pressX &&
+           static_cast<float>(y - m)<pressY&& static_cast<float>(y + m)> pressY;
 }
 
 template <typename Record>
@@ -52,16 +52,16 @@ void ShowPointInfo(Viewer& viewer)
     if (pinIndex >= 0) {
         PinRecord& pin = pins[static_cast<size_t>(pinIndex)];
         Toggle(model, pin, pinMarks, pinIndex);
-        viewer.statusText = QStringLiteral("Part:") + pin.part + QStringLiteral("  Pin:") + pin.name
-                            + QStringLiteral("  Net:") + pin.net;
+        viewer.statusText = QStringLiteral("Part:") + pin.part + QStringLiteral("  Pin:") + pin.name +
+                            QStringLiteral("  Net:") + pin.net;
     }
 
     const qsizetype nailIndex = FirstHit(nails, m, model.PressX, model.PressY);
     if (nailIndex >= 0) {
         NailRecord& nail = nails[static_cast<size_t>(nailIndex)];
         Toggle(model, nail, nailMarks, nailIndex);
-        viewer.statusText = QStringLiteral("Nail:") + nail.nail + QStringLiteral("  Type:") + nail.type
-                            + QStringLiteral("  Grid:") + nail.grid + QStringLiteral("  Net:") + nail.netName;
+        viewer.statusText = QStringLiteral("Nail:") + nail.nail + QStringLiteral("  Type:") + nail.type +
+                            QStringLiteral("  Grid:") + nail.grid + QStringLiteral("  Net:") + nail.netName;
     }
 }
 
@@ -79,7 +79,8 @@ void MarkPartAtPointer(Viewer& viewer)
             ClearPartMarks(model);
             PartBox& marked = parts[i];
             marked.colour = model.PartMarkColour;
-            AddMarkEntry(model.ShowingTop ? model.TopPartMarks : model.BottomPartMarks, static_cast<qsizetype>(i));
+            AddMarkEntry(model.ShowingTop ? model.TopPartMarks : model.BottomPartMarks,
+                         static_cast<qsizetype>(i));
             viewer.statusText = QStringLiteral("Part:") + marked.name;
             return;
         }

@@ -11,7 +11,8 @@ namespace {
 
 // A field that, however it gets the focus, shows its caret after its last character with
 // nothing selected, so a preset "$" stays and typing appends to it.
-class FindField : public QLineEdit {
+class FindField : public QLineEdit
+{
 public:
     using QLineEdit::QLineEdit;
 
@@ -19,7 +20,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        end(false);   // also drops the selection a Tab focus makes
+        end(false); // also drops the selection a Tab focus makes
     }
 };
 
@@ -45,8 +46,8 @@ bool IsEnter(const QKeyEvent& event)
 } // namespace
 
 frmFind::frmFind(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Find Nail"));
     setFixedSize(TwipsToPixels(*this, 4680), TwipsToPixels(*this, 3195));
@@ -149,7 +150,8 @@ void frmFind::showEvent(QShowEvent* event)
         move(pos() + (owner->window()->frameGeometry().center() - frameGeometry().center()));
 }
 
-Dialogs::FindFields RunFindDialog(QWidget* owner, const QString& title, const QString& prompt, const QString& preset)
+Dialogs::FindFields RunFindDialog(QWidget* owner, const QString& title, const QString& prompt,
+                                  const QString& preset)
 {
     frmFind window(owner);
     window.setWindowTitle(title);

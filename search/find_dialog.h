@@ -8,22 +8,23 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmFind : public QDialog {
+class frmFind : public QDialog
+{
     Q_OBJECT
 public:
     explicit frmFind(QWidget* parent = nullptr);
 
-    QLabel* lblEg = nullptr;      // the prompt line with its example
+    QLabel* lblEg = nullptr; // the prompt line with its example
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
-    QPushButton* Command1 = nullptr;   // OK; Escape presses it too
+    QPushButton* Command1 = nullptr; // OK; Escape presses it too
 
     void SetPrompt(const QString& prompt);
-    void SetFields(const QString& preset);   // the same text in all three fields
+    void SetFields(const QString& preset); // the same text in all three fields
     // The three fields exactly as typed; all empty once the close button was used.
     Dialogs::FindFields Fields() const;
 

@@ -19,7 +19,8 @@ void FindNail(Viewer& viewer)
     BoardModel& model = viewer.model;
     const QString example = model.TopNails.empty() ? QString() : model.TopNails.front().nail;
     const Dialogs::FindFields fields = viewer.dialogs.FindDialog(
-        QStringLiteral("Find Nail"), QStringLiteral("Please Input Nail Name e.g. \uFF1A") + example, Placeholder);
+        QStringLiteral("Find Nail"), QStringLiteral("Please Input Nail Name e.g. \uFF1A") + example,
+        Placeholder);
 
     QStringList given;
     int counter = 0;
@@ -65,8 +66,8 @@ void FindNail(Viewer& viewer)
         return;
     }
     const NailRecord& first = (firstOnTop ? model.TopNails : model.BottomNails)[firstIndex];
-    viewer.statusText = QStringLiteral("Nail:") + first.nail + QStringLiteral(" Net:") + first.netName
-                        + QStringLiteral(" Type:") + first.type + QStringLiteral("  Grid:") + first.grid;
+    viewer.statusText = QStringLiteral("Nail:") + first.nail + QStringLiteral(" Net:") + first.netName +
+                        QStringLiteral(" Type:") + first.type + QStringLiteral("  Grid:") + first.grid;
     BringHitIntoView(viewer, firstOnTop, [&model, firstIndex](double& x, double& y) {
         const NailRecord& shown = (model.ShowingTop ? model.TopNails : model.BottomNails)[firstIndex];
         x = shown.x;
@@ -78,8 +79,9 @@ void FindNet(Viewer& viewer)
 {
     BoardModel& model = viewer.model;
     const QString example = model.TopPins.empty() ? QString() : model.TopPins.front().net;
-    const QString net = Normalised(viewer.dialogs.InputBox(QStringLiteral("Please Input the Net Name e.g. \uFF1A") + example,
-                                                           QStringLiteral("Find Net"), QString()));
+    const QString net =
+        Normalised(viewer.dialogs.InputBox(QStringLiteral("Please Input the Net Name e.g. \uFF1A") + example,
+                                           QStringLiteral("Find Net"), QString()));
     if (net.isEmpty())
         return;
 

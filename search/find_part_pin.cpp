@@ -15,8 +15,7 @@ QString PinKey(const PinRecord& pin)
 }
 
 // Record 0 gives the prompts their examples; a loaded board always has one.
-template <typename Record>
-Record FirstOrDefault(const std::vector<Record>& records)
+template <typename Record> Record FirstOrDefault(const std::vector<Record>& records)
 {
     return records.empty() ? Record{} : records.front();
 }
@@ -78,11 +77,12 @@ QString MarkPins(BoardModel& model, const QString& list)
 void FindPart(Viewer& viewer)
 {
     BoardModel& model = viewer.model;
-    const QString prompt = QStringLiteral("Please Input the Componet(Part) Name e.g. \uFF1A")
-                           + FirstOrDefault(model.TopParts).name + QStringLiteral("\r\n")
-                           + QStringLiteral("Or you can input part.pinNumber e.g.:")
-                           + PinKey(FirstOrDefault(model.TopPins));
-    const QString text = Normalised(viewer.dialogs.InputBox(prompt, QStringLiteral("Find Componet(Part)"), QString()));
+    const QString prompt = QStringLiteral("Please Input the Componet(Part) Name e.g. \uFF1A") +
+                           FirstOrDefault(model.TopParts).name + QStringLiteral("\r\n") +
+                           QStringLiteral("Or you can input part.pinNumber e.g.:") +
+                           PinKey(FirstOrDefault(model.TopPins));
+    const QString text =
+        Normalised(viewer.dialogs.InputBox(prompt, QStringLiteral("Find Componet(Part)"), QString()));
     if (text.isEmpty())
         return;
 
@@ -114,15 +114,17 @@ void FindPart(Viewer& viewer)
 void FindPin(Viewer& viewer)
 {
     BoardModel& model = viewer.model;
-    const QString prompt = QStringLiteral("Please Input PartName and Pin Number e.g. \uFF1A")
-                           + PinKey(FirstOrDefault(model.TopPins));
-    const Dialogs::FindFields fields = viewer.dialogs.FindDialog(QStringLiteral("Find Pin"), prompt, QString());
+    const QString prompt = QStringLiteral("Please Input PartName and Pin Number e.g. \uFF1A") +
+                           PinKey(FirstOrDefault(model.TopPins));
+    const Dialogs::FindFields fields =
+        viewer.dialogs.FindDialog(QStringLiteral("Find Pin"), prompt, QString());
 
     ClearPinAndNailMarks(model);
     ClearPartMarks(model);
 
-    const QString hit = MarkPins(model, Normalised(fields.Text1) + QLatin1Char(' ') + Normalised(fields.Text2)
-                                            + QLatin1Char(' ') + Normalised(fields.Text3));
+    const QString hit =
+        MarkPins(model, Normalised(fields.Text1) + QLatin1Char(' ') + Normalised(fields.Text2) +
+                            QLatin1Char(' ') + Normalised(fields.Text3));
     if (hit.isEmpty()) {
         RedrawBoard(viewer);
         return;
@@ -132,11 +134,13 @@ void FindPin(Viewer& viewer)
     const PinRecord& pin = (top ? model.TopPins : model.BottomPins)[index];
     // The two sides' texts differ in their spacing; both are kept as users know them.
     if (top)
-        viewer.statusText = QStringLiteral("Part:") + pin.part + QStringLiteral("  Number:") + QString::number(pin.pin)
-                            + QStringLiteral(" Name:") + pin.name + QStringLiteral(" Net:") + pin.net;
+        viewer.statusText = QStringLiteral("Part:") + pin.part + QStringLiteral("  Number:") +
+                            QString::number(pin.pin) + QStringLiteral(" Name:") + pin.name +
+                            QStringLiteral(" Net:") + pin.net;
     else
-        viewer.statusText = QStringLiteral("Part:") + pin.part + QStringLiteral(" Number:") + QString::number(pin.pin)
-                            + QStringLiteral(" Name:") + pin.name + QStringLiteral("  Net:") + pin.net;
+        viewer.statusText = QStringLiteral("Part:") + pin.part + QStringLiteral(" Number:") +
+                            QString::number(pin.pin) + QStringLiteral(" Name:") + pin.name +
+                            QStringLiteral("  Net:") + pin.net;
 
     BringHitIntoView(viewer, top, [&model, index](double& x, double& y) {
         const PinRecord& shown = (model.ShowingTop ? model.TopPins : model.BottomPins)[index];

@@ -5,7 +5,8 @@
 #include "display/view_transform.h"
 #include "display/viewer.h"
 
-void BringHitIntoView(Viewer& viewer, bool hitOnTop, const std::function<void(double& x, double& y)>& position)
+void BringHitIntoView(Viewer& viewer, bool hitOnTop,
+                      const std::function<void(double& x, double& y)>& position)
 {
     BoardModel& model = viewer.model;
     if (hitOnTop != model.ShowingTop)

@@ -10,7 +10,8 @@ struct Viewer;
 // Turns the board when the hit lies on the side not shown, zooms about the canvas origin
 // until BoardScale is FindSpan, then pans the point that position() reads (after the zoom,
 // from the side now shown) to the canvas centre; the pan redraws.
-void BringHitIntoView(Viewer& viewer, bool hitOnTop, const std::function<void(double& x, double& y)>& position);
+void BringHitIntoView(Viewer& viewer, bool hitOnTop,
+                      const std::function<void(double& x, double& y)>& position);
 
 // What the user typed, as the finds compare it: trimmed and upper-cased.
 QString Normalised(const QString& typed);

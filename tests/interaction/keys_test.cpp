@@ -15,7 +15,8 @@ int CodeOf(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
     return VirtualKeyCode(event);
 }
 
-void Press(Viewer& viewer, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+void Press(Viewer& viewer, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = {})
 {
     FormKeyDown(viewer, CodeOf(key, modifiers, text));
 }
@@ -39,7 +40,8 @@ QStringList DialogTitles(const ScriptedDialogs& dialogs)
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
-class KeysTest : public QObject {
+class KeysTest : public QObject
+{
     Q_OBJECT
 private slots:
     void virtualKeyCodes_data();
@@ -62,7 +64,8 @@ void KeysTest::virtualKeyCodes_data()
     QTest::newRow("up") << int(Qt::Key_Up) << none << 38;
     QTest::newRow("right") << int(Qt::Key_Right) << none << 39;
     QTest::newRow("down") << int(Qt::Key_Down) << none << 40;
-    QTest::newRow("keypad left without num lock") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 37;
+    QTest::newRow("keypad left without num lock")
+        << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 37;
     QTest::newRow("space") << int(Qt::Key_Space) << none << 32;
     QTest::newRow("escape") << int(Qt::Key_Escape) << none << 27;
     QTest::newRow("A") << int(Qt::Key_A) << none << 65;
@@ -72,7 +75,8 @@ void KeysTest::virtualKeyCodes_data()
     QTest::newRow("=") << int(Qt::Key_Equal) << none << 187;
     QTest::newRow("shift+= gives +") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 187;
     QTest::newRow("-") << int(Qt::Key_Minus) << none << 189;
-    QTest::newRow("shift+- gives _") << int(Qt::Key_Underscore) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 189;
+    QTest::newRow("shift+- gives _") << int(Qt::Key_Underscore) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                     << 189;
     QTest::newRow("keypad +") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 107;
     QTest::newRow("keypad -") << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 109;
     QTest::newRow("F1 belongs to the menu") << int(Qt::Key_F1) << none << 0;
@@ -98,32 +102,39 @@ void KeysTest::keyCommands_data()
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
     // The canvas is 6000 x 4500 twips, the board centred on it at scale 1300, the pin at (1000, 1000).
-    QTest::newRow("left pans right by W/10") << int(Qt::Key_Left) << none << 1300 << QPointF(1600, 1000) << true << "";
-    QTest::newRow("up pans down by H/10") << int(Qt::Key_Up) << none << 1300 << QPointF(1000, 1450) << true << "";
-    QTest::newRow("right pans left") << int(Qt::Key_Right) << none << 1300 << QPointF(400, 1000) << true << "";
+    QTest::newRow("left pans right by W/10")
+        << int(Qt::Key_Left) << none << 1300 << QPointF(1600, 1000) << true << "";
+    QTest::newRow("up pans down by H/10")
+        << int(Qt::Key_Up) << none << 1300 << QPointF(1000, 1450) << true << "";
+    QTest::newRow("right pans left") << int(Qt::Key_Right) << none << 1300 << QPointF(400, 1000) << true
+                                     << "";
     QTest::newRow("down pans up") << int(Qt::Key_Down) << none << 1300 << QPointF(1000, 550) << true << "";
-    QTest::newRow("= zooms in about the centre") << int(Qt::Key_Equal) << none << 2600 << QPointF(-1000, -250) << true
-                                                 << "";
-    QTest::newRow("+ with shift zooms in") << int(Qt::Key_Plus) << shift << 2600 << QPointF(-1000, -250) << true << "";
+    QTest::newRow("= zooms in about the centre")
+        << int(Qt::Key_Equal) << none << 2600 << QPointF(-1000, -250) << true << "";
+    QTest::newRow("+ with shift zooms in")
+        << int(Qt::Key_Plus) << shift << 2600 << QPointF(-1000, -250) << true << "";
     QTest::newRow("- zooms out") << int(Qt::Key_Minus) << none << 650 << QPointF(2000, 1625) << true << "";
-    QTest::newRow("_ with shift zooms out") << int(Qt::Key_Underscore) << shift << 650 << QPointF(2000, 1625) << true
-                                            << "";
-    QTest::newRow("keypad + does nothing") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1300
-                                           << QPointF(1000, 1000) << true << "";
-    QTest::newRow("keypad - does nothing") << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1300
-                                           << QPointF(1000, 1000) << true << "";
+    QTest::newRow("_ with shift zooms out")
+        << int(Qt::Key_Underscore) << shift << 650 << QPointF(2000, 1625) << true << "";
+    QTest::newRow("keypad + does nothing") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                           << 1300 << QPointF(1000, 1000) << true << "";
+    QTest::newRow("keypad - does nothing") << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                           << 1300 << QPointF(1000, 1000) << true << "";
     QTest::newRow("space turns") << int(Qt::Key_Space) << none << 1300 << QPointF(5000, 1000) << false << "";
     // 90 % of the fitting scale 1000; the board's centre stays on the canvas's centre.
     const QPointF fitted(3000 - 2000 * 900.0 / 1300, 2250 - 1250 * 900.0 / 1300);
     QTest::newRow("Z fits") << int(Qt::Key_Z) << none << 900 << fitted << true << "";
     QTest::newRow("shift+Z fits") << int(Qt::Key_Z) << shift << 900 << fitted << true << "";
-    QTest::newRow("A finds a nail") << int(Qt::Key_A) << none << 1300 << QPointF(1000, 1000) << true << "Find Nail";
+    QTest::newRow("A finds a nail") << int(Qt::Key_A) << none << 1300 << QPointF(1000, 1000) << true
+                                    << "Find Nail";
     QTest::newRow("ctrl+A too") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << 1300
                                 << QPointF(1000, 1000) << true << "Find Nail";
     QTest::newRow("C finds a part") << int(Qt::Key_C) << none << 1300 << QPointF(1000, 1000) << true
                                     << "Find Componet(Part)";
-    QTest::newRow("N finds a net") << int(Qt::Key_N) << none << 1300 << QPointF(1000, 1000) << true << "Find Net";
-    QTest::newRow("P finds a pin") << int(Qt::Key_P) << none << 1300 << QPointF(1000, 1000) << true << "Find Pin";
+    QTest::newRow("N finds a net") << int(Qt::Key_N) << none << 1300 << QPointF(1000, 1000) << true
+                                   << "Find Net";
+    QTest::newRow("P finds a pin") << int(Qt::Key_P) << none << 1300 << QPointF(1000, 1000) << true
+                                   << "Find Pin";
     QTest::newRow("an unmapped key") << int(Qt::Key_Q) << none << 1300 << QPointF(1000, 1000) << true << "";
 }
 
@@ -139,8 +150,10 @@ void KeysTest::keyCommands()
     PinAt1000(board);
     Press(board.viewer, key, modifiers);
     QCOMPARE(board.model.BoardScale, scale);
-    QVERIFY2(qAbs(board.model.TopPins[0].x - pin.x()) < 0.01, qPrintable(QString::number(board.model.TopPins[0].x)));
-    QVERIFY2(qAbs(board.model.TopPins[0].y - pin.y()) < 0.01, qPrintable(QString::number(board.model.TopPins[0].y)));
+    QVERIFY2(qAbs(board.model.TopPins[0].x - pin.x()) < 0.01,
+             qPrintable(QString::number(board.model.TopPins[0].x)));
+    QVERIFY2(qAbs(board.model.TopPins[0].y - pin.y()) < 0.01,
+             qPrintable(QString::number(board.model.TopPins[0].y)));
     QCOMPARE(board.model.ShowingTop, top);
     QCOMPARE(DialogTitles(board.dialogs), dialog.isEmpty() ? QStringList() : QStringList{dialog});
 }
@@ -166,8 +179,8 @@ void KeysTest::escapeClearsEveryMarkAndRedraws()
     QCOMPARE(m.BottomPins[0].colour, int16_t(7));
     QCOMPARE(m.TopNails[0].colour, int16_t(7));
     QCOMPARE(m.BottomParts[0].colour, int16_t(8));
-    QCOMPARE(m.TopPinMarks + m.BottomPinMarks + m.TopNailMarks + m.BottomNailMarks + m.TopPartMarks
-                 + m.BottomPartMarks,
+    QCOMPARE(m.TopPinMarks + m.BottomPinMarks + m.TopNailMarks + m.BottomNailMarks + m.TopPartMarks +
+                 m.BottomPartMarks,
              QString());
     QVERIFY(CountPixels(board.canvas.Image(), Red) > 0);
 }
@@ -181,7 +194,7 @@ void KeysTest::rotateKeyTurnsAQuarterAndFits()
     // A quarter turn then a fit puts the board's centre back on the canvas's centre.
     QVERIFY(qAbs(board.model.CentreX - 3000) < 0.01);
     QVERIFY(qAbs(board.model.CentreY - 2250) < 0.01);
-    QVERIFY(board.model.TopPins[0].y > 2250);   // left of the centre before, below it now
+    QVERIFY(board.model.TopPins[0].y > 2250); // left of the centre before, below it now
     QVERIFY(CountPixels(board.canvas.Image(), Red) > 0);
 }
 
@@ -203,8 +216,9 @@ void KeysTest::nothingHappensBeforeABoard()
     board.model.TopPins[0].colour = 12;
     board.model.TopPinMarks = QStringLiteral(" 0");
     board.viewer.commandsEnabled = false;
-    for (int key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Equal, Qt::Key_Minus, Qt::Key_Space,
-                    Qt::Key_Escape, Qt::Key_A, Qt::Key_C, Qt::Key_N, Qt::Key_P, Qt::Key_R, Qt::Key_Z, Qt::Key_F3})
+    for (int key :
+         {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Equal, Qt::Key_Minus, Qt::Key_Space,
+          Qt::Key_Escape, Qt::Key_A, Qt::Key_C, Qt::Key_N, Qt::Key_P, Qt::Key_R, Qt::Key_Z, Qt::Key_F3})
         Press(board.viewer, key);
     QCOMPARE(board.model.BoardScale, 1300);
     QCOMPARE(board.model.TopPins[0].x, 1000.0);

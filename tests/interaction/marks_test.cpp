@@ -3,7 +3,8 @@
 #include "interaction/marks.h"
 #include <QTest>
 
-class MarksTest : public QObject {
+class MarksTest : public QObject
+{
     Q_OBJECT
 private slots:
     void addBuildsSpacedList();
@@ -96,7 +97,7 @@ BoardModel MarkedModel()
     model.TopPins[0].colour = 10;
     model.TopPinMarks = QStringLiteral(" 2 0");
     model.BottomPins[1].colour = 11;
-    model.BottomPinMarks = QStringLiteral("1");   // a bare entry clears like a spaced one
+    model.BottomPinMarks = QStringLiteral("1"); // a bare entry clears like a spaced one
     model.TopNails[1].colour = 13;
     model.TopNailMarks = QStringLiteral(" 1 1");
     model.BottomNails[0].colour = 10;
@@ -106,8 +107,7 @@ BoardModel MarkedModel()
     return model;
 }
 
-template <typename Record>
-QList<int> Colours(const std::vector<Record>& records)
+template <typename Record> QList<int> Colours(const std::vector<Record>& records)
 {
     QList<int> colours;
     for (const Record& r : records)
@@ -137,7 +137,7 @@ void MarksTest::clearEmptyListsChangesNothing()
 {
     BoardModel model;
     model.TopPins.resize(2);
-    model.TopPins[1].colour = 12;   // coloured but not listed: clearing goes by the lists only
+    model.TopPins[1].colour = 12; // coloured but not listed: clearing goes by the lists only
     ClearPinMarks(model);
     ClearNailMarks(model);
     ClearPartMarks(model);

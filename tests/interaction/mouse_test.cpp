@@ -35,7 +35,8 @@ void PinBoard(TestBoard& board)
 
 } // namespace
 
-class MouseTest : public QObject {
+class MouseTest : public QObject
+{
     Q_OBJECT
 private slots:
     void clickTogglesPinAndLeavesPartsAlone();
@@ -68,7 +69,7 @@ void MouseTest::clickTogglesPinAndLeavesPartsAlone()
     QCOMPARE(board.model.TopPins[3].colour, int16_t(10));
     QCOMPARE(board.model.TopPartMarks, QString());
     QCOMPARE(board.model.TopParts[1].colour, int16_t(8));
-    QVERIFY(CountPixels(board.canvas.Image(), LightGreen) > 0);   // redrawn at the release
+    QVERIFY(CountPixels(board.canvas.Image(), LightGreen) > 0); // redrawn at the release
 
     Click(board.viewer, Left, 1000, 1000);
     QCOMPARE(board.model.TopPinMarks, QString());
@@ -98,7 +99,7 @@ void MouseTest::dragOfOneTwipIsNoClick()
     CanvasMouseUp(v, Left, 1001, 1000);
     QCOMPARE(board.model.TopPinMarks, QString());
     QCOMPARE(board.model.TopPartMarks, QString());
-    QCOMPARE(board.model.TopPins[3].x, 1001.0);   // it panned instead
+    QCOMPARE(board.model.TopPins[3].x, 1001.0); // it panned instead
 }
 
 void MouseTest::dragBackToPressPointClicksThePannedBoard()
@@ -127,7 +128,7 @@ void MouseTest::clickInPartBoxMarksItAlone()
     board.model.BottomParts = {MakeBox(100, 100, 200, 200, QStringLiteral("C1"))};
     board.model.BottomParts[0].colour = 10;
     board.model.BottomPartMarks = QStringLiteral("0");
-    Click(board.viewer, Left, 1100, 900);   // inside U1's box, beside its pins
+    Click(board.viewer, Left, 1100, 900); // inside U1's box, beside its pins
     QCOMPARE(board.model.TopPartMarks, QStringLiteral(" 1"));
     QCOMPARE(board.model.BottomPartMarks, QString());
     QCOMPARE(board.model.TopParts[1].colour, int16_t(10));
@@ -159,11 +160,11 @@ void MouseTest::leftDragPansAtEveryMove()
     CanvasMouseMove(v, Left, 600, 450);
     QCOMPARE(board.model.TopPins[3].x, 1100.0);
     QCOMPARE(board.model.TopPins[3].y, 950.0);
-    CanvasMouseMove(v, Left + Right, 900, 900);   // two buttons: no pan
+    CanvasMouseMove(v, Left + Right, 900, 900); // two buttons: no pan
     QCOMPARE(board.model.TopPins[3].x, 1100.0);
-    CanvasMouseMove(v, Left, 950, 950);           // from the last move, not from the press
+    CanvasMouseMove(v, Left, 950, 950); // from the last move, not from the press
     QCOMPARE(board.model.TopPins[3].x, 1150.0);
-    QCOMPARE(board.model.BottomPins[0].x, 150.0);  // the other side moves too
+    QCOMPARE(board.model.BottomPins[0].x, 150.0); // the other side moves too
     QCOMPARE(board.model.PointerX, 950.0f);
     QCOMPARE(board.model.PressX, 500.0f);
 }
@@ -187,7 +188,7 @@ void MouseTest::rubberBandIsScreenOnly()
     QVERIFY(CountPixels(board.canvas.Shown(), Yellow) < bigBand);
     QCOMPARE(CountPixels(board.canvas.Image(), Yellow), 0);
 
-    CanvasMouseMove(v, Middle, 3000, 2500);   // the middle button draws no band
+    CanvasMouseMove(v, Middle, 3000, 2500); // the middle button draws no band
     QVERIFY(CountPixels(board.canvas.Shown(), Yellow) < bigBand);
 }
 
@@ -199,16 +200,16 @@ void MouseTest::rubberBandZoom_data()
     QTest::addColumn<QPointF>("pinAfter");
     // The canvas is 6000 x 4500 twips; the pin sits at (1500, 1200).
     // 1000 x 375 is twice the canvas's ratio: the width decides, s = 6.
-    QTest::newRow("wide band fills the width") << QPointF(1000, 1000) << QPointF(2000, 1375) << 7800
-                                               << QPointF(3000, 1200);
-    QTest::newRow("dragged towards the top-left") << QPointF(2000, 1375) << QPointF(1000, 1000) << 7800
-                                                  << QPointF(3000, 1200);
+    QTest::newRow("wide band fills the width")
+        << QPointF(1000, 1000) << QPointF(2000, 1375) << 7800 << QPointF(3000, 1200);
+    QTest::newRow("dragged towards the top-left")
+        << QPointF(2000, 1375) << QPointF(1000, 1000) << 7800 << QPointF(3000, 1200);
     // 500 x 1500: the height decides, s = 3.
-    QTest::newRow("tall band fills the height") << QPointF(1000, 1000) << QPointF(1500, 2500) << 3900
-                                                << QPointF(1500, 600);
+    QTest::newRow("tall band fills the height")
+        << QPointF(1000, 1000) << QPointF(1500, 2500) << 3900 << QPointF(1500, 600);
     // s = 4500 would push the scale past its bound: only the pan to the corner remains.
-    QTest::newRow("too small a band only pans") << QPointF(1400, 1100) << QPointF(1401, 1101) << 1300
-                                                << QPointF(100, 100);
+    QTest::newRow("too small a band only pans")
+        << QPointF(1400, 1100) << QPointF(1401, 1101) << 1300 << QPointF(100, 100);
 }
 
 void MouseTest::rubberBandZoom()
@@ -228,7 +229,7 @@ void MouseTest::rubberBandZoom()
     QVERIFY(qAbs(board.model.TopPins[0].x - pinAfter.x()) < 1e-3);
     QVERIFY(qAbs(board.model.TopPins[0].y - pinAfter.y()) < 1e-3);
     QCOMPARE(CountPixels(board.canvas.Shown(), Yellow), 0);
-    QCOMPARE(board.model.TopPinMarks, QString());   // a band is never a click
+    QCOMPARE(board.model.TopPinMarks, QString()); // a band is never a click
 }
 
 void MouseTest::flatRubberBandLeavesNoBand_data()
@@ -268,7 +269,7 @@ void MouseTest::rightClickShowsTheNetOfTheNail()
     QFETCH(int, button);
     TestBoard board;
     PinBoard(board);
-    board.model.TopPins[3].layer = 0;   // held on both sides, so listed twice
+    board.model.TopPins[3].layer = 0; // held on both sides, so listed twice
     board.model.BottomPins = {MakePin(1000, 1000, QStringLiteral("U1"), 2, QStringLiteral("GND"), 0)};
     board.model.TopNails = {MakeNail(2000, 2000, QStringLiteral("TP1"), QStringLiteral("A")),
                             MakeNail(2500, 2000, QStringLiteral("TP2"), QStringLiteral("GND"))};
@@ -292,7 +293,7 @@ void MouseTest::rightClickShowsTheNetOfTheNail()
         rows << window->lstDetail->item(i)->text();
     QCOMPARE(rows, (QStringList{"U1.2", "U1.2", "TP2"}));
 
-    Click(board.viewer, button, 2000, 2000);   // the other nail refills the same window
+    Click(board.viewer, button, 2000, 2000); // the other nail refills the same window
     QCOMPARE(qobject_cast<frmNailDetail*>(board.viewer.NailDetailWindow.get()), window);
     QCOMPARE(board.model.TopNailMarks, QStringLiteral(" 0"));
     QCOMPARE(window->labNail->text(), QStringLiteral("Nail:TP1"));
@@ -306,7 +307,7 @@ void MouseTest::rightClickOnNoNailStillRedraws()
 {
     TestBoard board;
     PinBoard(board);
-    board.model.BoardScale = 13000;   // markers of 100 twips, easy to see
+    board.model.BoardScale = 13000; // markers of 100 twips, easy to see
     board.model.TopNails = {MakeNail(2500, 2000, QStringLiteral("TP2"), QStringLiteral("GND"))};
     board.model.TopNails[0].colour = 10;
     board.model.TopNailMarks = QStringLiteral(" 0");
@@ -325,7 +326,8 @@ void MouseTest::rightClickOnNoNailStillRedraws()
     const QImage shown = board.canvas.Shown();
     QVERIFY(CountPixels(shown, LightGreen) > 0);
     // Nothing of the press image lies behind the picture any more.
-    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), board.canvas.Image().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+             board.canvas.Image().convertToFormat(QImage::Format_RGB32));
 }
 
 void MouseTest::rightClickWithFunctionOffOnlyRedraws()
@@ -368,7 +370,7 @@ void MouseTest::doubleClick()
     CanvasMouseUp(v, button, 1000, 1000);
     QVERIFY(!board.model.AfterDoubleClick);
     QCOMPARE(board.model.BoardScale, scale);
-    QCOMPARE(board.model.TopPins[0].x, 1000.0);   // the point under the pointer stays
+    QCOMPARE(board.model.TopPins[0].x, 1000.0); // the point under the pointer stays
     const double factor = scale / 1300.0;
     QCOMPARE(board.model.TopPins[1].x, 1000 + 1000 * factor);
     QCOMPARE(board.model.TopPinMarks, pinMarks);
@@ -380,7 +382,7 @@ void MouseTest::showPartNameRedraws()
     board.model.TopParts = {MakeBox(1000, 1000, 3000, 2000, QStringLiteral("U1"))};
     board.viewer.showPartNames = true;
     ShowPartNameClicked(board.viewer);
-    QVERIFY(CountPixels(board.canvas.Image(), Yellow) > 0);   // the unmarked box's name
+    QVERIFY(CountPixels(board.canvas.Image(), Yellow) > 0); // the unmarked box's name
     board.viewer.showPartNames = false;
     ShowPartNameClicked(board.viewer);
     QCOMPARE(CountPixels(board.canvas.Image(), Yellow), 0);

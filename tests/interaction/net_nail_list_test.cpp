@@ -38,7 +38,8 @@ void NetBoard(TestBoard& board)
 
 } // namespace
 
-class NetNailListTest : public QObject {
+class NetNailListTest : public QObject
+{
     Q_OBJECT
 private slots:
     void listsPinsThenNailsOfTheExactNet();
@@ -65,7 +66,7 @@ void NetNailListTest::listsPinsThenNailsOfTheExactNet()
     QCOMPARE(window->labNet->text(), QStringLiteral("Net:GND"));
     // The layer-0 pin J1.4 stands once per side; "gnd" and "GND " are other nets.
     QCOMPARE(Rows(*window), (QStringList{"U1.A1", "J1.4", "J1.4", "C5.2", "TP2", "TP9"}));
-    QCOMPARE(board.model.TopNailMarks, QStringLiteral(" 1"));   // lists, never marks
+    QCOMPARE(board.model.TopNailMarks, QStringLiteral(" 1")); // lists, never marks
 }
 
 void NetNailListTest::netWithoutPinsAndEmptyNet_data()
@@ -81,7 +82,7 @@ void NetNailListTest::netWithoutPinsAndEmptyNet()
 {
     QFETCH(QString, net);
     QFETCH(QStringList, rows);
-    TestBoard board;   // pins and bottom nails hold their default elements only
+    TestBoard board; // pins and bottom nails hold their default elements only
     board.model.TopNails = {MakeNail(500, 500, QStringLiteral("TP1"), net)};
     board.model.TopNailMarks = QStringLiteral(" 0");
     board.model.TopPins = {MakePin(100, 100, QStringLiteral("U1"), 1, QStringLiteral("GND"))};
@@ -112,7 +113,7 @@ void NetNailListTest::secondNailRefillsTheSameWindow()
     first->cmdClose->click();
     QVERIFY(!first->isVisible());
     board.model.BottomNailMarks = QStringLiteral(" 0");
-    ShowNetNails(board.viewer);   // a closed window is kept and shown again
+    ShowNetNails(board.viewer); // a closed window is kept and shown again
     QCOMPARE(Window(board.viewer), first);
     QVERIFY(first->isVisible());
     QCOMPARE(first->labNail->text(), QStringLiteral("Nail:TP9"));
@@ -123,7 +124,7 @@ void NetNailListTest::blankMarkListOpensNothing()
     TestBoard board;
     NetBoard(board);
     board.model.TopNailMarks = QStringLiteral("  ");
-    board.model.BottomNailMarks = QStringLiteral(" 0");   // the side not shown is not read
+    board.model.BottomNailMarks = QStringLiteral(" 0"); // the side not shown is not read
     ShowNetNails(board.viewer);
     QVERIFY(!board.viewer.NailDetailWindow);
 }
@@ -134,8 +135,8 @@ void NetNailListTest::windowLayout()
     const double perTwip = window.logicalDpiX() / 1440.0;
     QCOMPARE(window.windowTitle(), QStringLiteral("Nail Detail"));
     QCOMPARE(window.size(), QSize(qRound(3975 * perTwip), qRound(5520 * perTwip)));
-    QCOMPARE(window.lstDetail->geometry(),
-             QRect(qRound(120 * perTwip), qRound(600 * perTwip), qRound(3615 * perTwip), qRound(4155 * perTwip)));
+    QCOMPARE(window.lstDetail->geometry(), QRect(qRound(120 * perTwip), qRound(600 * perTwip),
+                                                 qRound(3615 * perTwip), qRound(4155 * perTwip)));
     QCOMPARE(window.cmdClose->text(), QStringLiteral("&Close"));
     QVERIFY(window.cmdClose->isDefault());
     QVERIFY(window.lstDetail->geometry().bottom() < window.cmdClose->geometry().top());

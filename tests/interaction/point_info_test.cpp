@@ -3,7 +3,8 @@
 #include "tests/interaction/test_board.h"
 #include <QTest>
 
-class PointInfoTest : public QObject {
+class PointInfoTest : public QObject
+{
     Q_OBJECT
 private slots:
     void pinHitArea_data();
@@ -57,8 +58,9 @@ void PointInfoTest::pinHitArea()
 void PointInfoTest::clickingTwiceTogglesPin()
 {
     TestBoard board;
-    board.model.TopPins = {MakePin(200, 200, QStringLiteral("R1"), 1, QStringLiteral("VCC")),
-                           MakePin(1000, 1000, QStringLiteral("U1"), 3, QStringLiteral("GND"), 1, QStringLiteral("A3"))};
+    board.model.TopPins = {
+        MakePin(200, 200, QStringLiteral("R1"), 1, QStringLiteral("VCC")),
+        MakePin(1000, 1000, QStringLiteral("U1"), 3, QStringLiteral("GND"), 1, QStringLiteral("A3"))};
     board.model.PressX = 1002;
     board.model.PressY = 998;
 
@@ -101,7 +103,7 @@ void PointInfoTest::pinMarkedByFindInOtherColour()
     QCOMPARE(board.model.TopPins[0].colour, int16_t(colourAfterFirstClick));
     QCOMPARE(board.model.TopPinMarks, afterFirstClick);
     if (colourAfterFirstClick == 10) {
-        ShowPointInfo(board.viewer);   // the second click takes both entries away
+        ShowPointInfo(board.viewer); // the second click takes both entries away
         QCOMPARE(board.model.TopPins[0].colour, int16_t(7));
         QCOMPARE(board.model.TopPinMarks, QString());
     }
@@ -112,8 +114,8 @@ void PointInfoTest::pinAndNailBothToggleAndStatusShowsNail()
     TestBoard board;
     board.model.TopPins = {MakePin(1000, 1000, QStringLiteral("U1"), 3, QStringLiteral("GND"))};
     board.model.TopNails = {MakeNail(50, 50, QStringLiteral("TP1"), QStringLiteral("X")),
-                            MakeNail(1005, 1000, QStringLiteral("TP7"), QStringLiteral("GND"), QStringLiteral("100mil"),
-                                     QStringLiteral("C4"))};
+                            MakeNail(1005, 1000, QStringLiteral("TP7"), QStringLiteral("GND"),
+                                     QStringLiteral("100mil"), QStringLiteral("C4"))};
     board.model.PressX = 1003;
     board.model.PressY = 1001;
     ShowPointInfo(board.viewer);
@@ -182,7 +184,7 @@ void PointInfoTest::partBoxHitTest_data()
     QTest::addColumn<float>("pressY");
     QTest::addColumn<bool>("inside");
     const PartBox loaded = MakeBox(1000, 1000, 2000, 1500, QStringLiteral("U1"));
-    const PartBox turned = MakeBox(2000, 1500, 1000, 1000, QStringLiteral("U1"));   // corners swapped by a turn
+    const PartBox turned = MakeBox(2000, 1500, 1000, 1000, QStringLiteral("U1")); // corners swapped by a turn
     QTest::newRow("inside") << loaded << 1500.0f << 1200.0f << true;
     QTest::newRow("on the left edge") << loaded << 1000.0f << 1200.0f << false;
     QTest::newRow("on the bottom edge") << loaded << 1500.0f << 1500.0f << false;
@@ -231,7 +233,7 @@ void PointInfoTest::markingPartUnmarksOthersOnBothSides()
     QCOMPARE(board.model.BottomParts[0].colour, int16_t(8));
     QCOMPARE(board.viewer.statusText, QStringLiteral("Part:J1"));
 
-    MarkPartAtPointer(board.viewer);   // the same box again stays marked, listed once
+    MarkPartAtPointer(board.viewer); // the same box again stays marked, listed once
     QCOMPARE(board.model.TopPartMarks, QStringLiteral(" 0"));
     QCOMPARE(board.model.TopParts[0].colour, int16_t(10));
 }

@@ -22,7 +22,8 @@ inline PinRecord MakePin(double x, double y, const QString& part, int16_t pin, c
 }
 
 inline NailRecord MakeNail(double x, double y, const QString& nail, const QString& net,
-                           const QString& type = QStringLiteral("T1"), const QString& grid = QStringLiteral("A1"))
+                           const QString& type = QStringLiteral("T1"),
+                           const QString& grid = QStringLiteral("A1"))
 {
     NailRecord record;
     record.x = x;

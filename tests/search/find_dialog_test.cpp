@@ -21,7 +21,7 @@ Dialogs::FindFields RunWith(frmFind& window, const std::function<void(frmFind&)>
 {
     QTimer::singleShot(0, &window, [&window, act] {
         act(window);
-        if (window.isVisible())   // a failed step must not leave the test waiting
+        if (window.isVisible()) // a failed step must not leave the test waiting
             window.done(QDialog::Rejected);
     });
     const int code = window.exec();
@@ -32,7 +32,8 @@ Dialogs::FindFields RunWith(frmFind& window, const std::function<void(frmFind&)>
 
 } // namespace
 
-class FindDialogTest : public QObject {
+class FindDialogTest : public QObject
+{
     Q_OBJECT
 private slots:
     void layout();
@@ -90,7 +91,7 @@ void FindDialogTest::enterMovesLikeTab()
     QCOMPARE(QApplication::focusWidget(), window.Text3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), window.Command1);
-    QVERIFY(window.isVisible());   // Enter in a field never confirms
+    QVERIFY(window.isVisible()); // Enter in a field never confirms
     QCOMPARE(window.result(), 0);
 }
 
@@ -118,7 +119,7 @@ void FindDialogTest::caretAfterLastCharacterOnEveryFocus()
 
 void FindDialogTest::escapeReturnsTheFields_data()
 {
-    QTest::addColumn<int>("focus");   // 1 to 3 a field, 4 the OK button
+    QTest::addColumn<int>("focus"); // 1 to 3 a field, 4 the OK button
     QTest::newRow("from Text1") << 1;
     QTest::newRow("from Text3") << 3;
     QTest::newRow("from the OK button") << 4;
@@ -134,7 +135,7 @@ void FindDialogTest::escapeReturnsTheFields()
         window,
         [focus](frmFind& w) {
             QTest::keyClicks(w.Text1, QStringLiteral("U1.1"));
-            QWidget* target = focus == 1 ? static_cast<QWidget*>(w.Text1)
+            QWidget* target = focus == 1   ? static_cast<QWidget*>(w.Text1)
                               : focus == 3 ? static_cast<QWidget*>(w.Text3)
                                            : static_cast<QWidget*>(w.Command1);
             target->setFocus();
@@ -197,7 +198,8 @@ void FindDialogTest::centredOverItsOwner()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QPoint offset = window.frameGeometry().center() - owner.frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1 %2").arg(offset.x()).arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1 %2").arg(offset.x()).arg(offset.y())));
 }
 
 void FindDialogTest::runFindDialogSetsTitlePromptAndPresets()
@@ -214,7 +216,8 @@ void FindDialogTest::runFindDialogSetsTitlePromptAndPresets()
         QTest::keyClick(window->Text2, Qt::Key_Escape);
     });
     const Dialogs::FindFields fields =
-        RunFindDialog(nullptr, QStringLiteral("Find Pin"), QStringLiteral("Please Input e.g. \uFF1AU1.1"), QStringLiteral("$"));
+        RunFindDialog(nullptr, QStringLiteral("Find Pin"), QStringLiteral("Please Input e.g. \uFF1AU1.1"),
+                      QStringLiteral("$"));
     QCOMPARE(title, QStringLiteral("Find Pin"));
     QCOMPARE(prompt, QStringLiteral("Please Input e.g. \uFF1AU1.1"));
     QCOMPARE(preset, QStringLiteral("$"));

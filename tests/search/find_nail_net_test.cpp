@@ -32,8 +32,7 @@ void NailBoard(TestBoard& board)
     m.TopPartMarks = QStringLiteral("0");
 }
 
-template <typename Record>
-QList<int> Colours(const std::vector<Record>& records)
+template <typename Record> QList<int> Colours(const std::vector<Record>& records)
 {
     QList<int> colours;
     for (const Record& r : records)
@@ -43,7 +42,8 @@ QList<int> Colours(const std::vector<Record>& records)
 
 } // namespace
 
-class FindNailNetTest : public QObject {
+class FindNailNetTest : public QObject
+{
     Q_OBJECT
 private slots:
     void findNail_data();
@@ -65,24 +65,26 @@ void FindNailNetTest::findNail_data()
     QTest::addColumn<QList<int>>("bottomColours");
     QTest::addColumn<QString>("status");
     const QString tp12 = QStringLiteral("Nail:TP12 Net:N12 Type:T2  Grid:B4");
-    QTest::newRow("one name: code 13, listed once")
-        << QStringList{"TP12", "$", "$"} << " 1" << "" << QList<int>{7, 13, 7} << QList<int>{7, 7} << tp12;
+    QTest::newRow("one name: code 13, listed once") << QStringList{"TP12", "$", "$"} << " 1"
+                                                    << "" << QList<int>{7, 13, 7} << QList<int>{7, 7} << tp12;
     QTest::newRow("typed in lower case, blanks around")
-        << QStringList{" tp12", " $ ", ""} << " 1" << "" << QList<int>{7, 13, 7} << QList<int>{7, 7} << tp12;
+        << QStringList{" tp12", " $ ", ""} << " 1"
+        << "" << QList<int>{7, 13, 7} << QList<int>{7, 7} << tp12;
     QTest::newRow("a name matching nothing: found twice, code 13")
-        << QStringList{"TP12", "NOPE", "$"} << " 1 1" << "" << QList<int>{7, 13, 7} << QList<int>{7, 7} << tp12;
+        << QStringList{"TP12", "NOPE", "$"} << " 1 1"
+        << "" << QList<int>{7, 13, 7} << QList<int>{7, 7} << tp12;
     QTest::newRow("a name on both sides alone: the top nail only")
-        << QStringList{"$", "TP5", "$"} << " 2" << "" << QList<int>{7, 7, 13} << QList<int>{7, 7}
-        << "Nail:TP5 Net:GND Type:T1  Grid:A1";
+        << QStringList{"$", "TP5", "$"} << " 2"
+        << "" << QList<int>{7, 7, 13} << QList<int>{7, 7} << "Nail:TP5 Net:GND Type:T1  Grid:A1";
     QTest::newRow("a name on both sides with one matching nothing")
-        << QStringList{"TP5", "NOPE", "$"} << " 2" << " 0" << QList<int>{7, 7, 10} << QList<int>{13, 7}
-        << "Nail:TP5 Net:GND Type:T1  Grid:A1";
+        << QStringList{"TP5", "NOPE", "$"} << " 2"
+        << " 0" << QList<int>{7, 7, 10} << QList<int>{13, 7} << "Nail:TP5 Net:GND Type:T1  Grid:A1";
     QTest::newRow("bottom only: turned")
-        << QStringList{"$", "$", "TP9"} << "" << " 1" << QList<int>{7, 7, 7} << QList<int>{7, 13}
-        << "Nail:TP9 Net:N9 Type:T1  Grid:A1";
+        << QStringList{"$", "$", "TP9"} << ""
+        << " 1" << QList<int>{7, 7, 7} << QList<int>{7, 13} << "Nail:TP9 Net:N9 Type:T1  Grid:A1";
     QTest::newRow("three names, in the order the scan meets them")
-        << QStringList{"TP9", "TP12", "TP1"} << " 0 1" << " 1" << QList<int>{11, 10, 7} << QList<int>{7, 13}
-        << "Nail:TP1 Net:N1 Type:T1  Grid:A1";
+        << QStringList{"TP9", "TP12", "TP1"} << " 0 1"
+        << " 1" << QList<int>{11, 10, 7} << QList<int>{7, 13} << "Nail:TP1 Net:N1 Type:T1  Grid:A1";
 }
 
 void FindNailNetTest::findNail()
@@ -110,7 +112,8 @@ void FindNailNetTest::findNail()
     const bool top = !topNails.isEmpty();
     QCOMPARE(m.ShowingTop, top);
     const QString& list = top ? topNails : bottomNails;
-    const NailRecord& first = (top ? m.TopNails : m.BottomNails)[list.trimmed().section(QLatin1Char(' '), 0, 0).toUInt()];
+    const NailRecord& first =
+        (top ? m.TopNails : m.BottomNails)[list.trimmed().section(QLatin1Char(' '), 0, 0).toUInt()];
     QVERIFY2(qAbs(first.x - 3000) < 0.01 && qAbs(first.y - 2250) < 0.01,
              qPrintable(QStringLiteral("%1 %2").arg(first.x).arg(first.y)));
 }
@@ -159,11 +162,12 @@ void FindNailNetTest::findNailPrompt()
 void FindNailNetTest::findNet_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<QStringList>("marks");   // top pins, bottom pins, top nails, bottom nails
+    QTest::addColumn<QStringList>("marks"); // top pins, bottom pins, top nails, bottom nails
     QTest::addColumn<QString>("status");
     QTest::newRow("every member on both sides, exact case")
         << " gnd " << QStringList{" 0 2", " 0", " 2", " 0"} << "Net:GND";
-    QTest::newRow("members on the side not shown only") << "n9" << QStringList{"", " 1", "", " 1"} << "Net:N9";
+    QTest::newRow("members on the side not shown only")
+        << "n9" << QStringList{"", " 1", "", " 1"} << "Net:N9";
     QTest::newRow("no member at all") << "none" << QStringList{"", "", "", ""} << "Net:NONE";
 }
 
@@ -188,9 +192,9 @@ void FindNailNetTest::findNet()
             QCOMPARE(colours[i], entries.contains(QString::number(i)) ? 10 : 7);
     }
     QCOMPARE(board.viewer.statusText, status);
-    QCOMPARE(m.BoardScale, 900);   // fitted
+    QCOMPARE(m.BoardScale, 900); // fitted
     QVERIFY(qAbs(m.CentreX - 3000) < 0.01 && qAbs(m.CentreY - 2250) < 0.01);
-    QVERIFY(m.ShowingTop);         // never turned
+    QVERIFY(m.ShowingTop); // never turned
     QCOMPARE(board.dialogs.shown[0].title, QStringLiteral("Find Net"));
     QCOMPARE(board.dialogs.shown[0].text, QStringLiteral("Please Input the Net Name e.g. \uFF1AGND"));
 }

@@ -33,16 +33,16 @@ void PinBoard(TestBoard& board)
     m.TopPins = {MakePin(1000, 1000, QStringLiteral("U1"), 1, QStringLiteral("N1"), 1, QStringLiteral("A1")),
                  MakePin(1200, 1000, QStringLiteral("U1"), 2, QStringLiteral("N2")),
                  MakePin(2000, 2000, QStringLiteral("U3"), 1, QStringLiteral("N9"), 0)};
-    m.BottomPins = {MakePin(2000, 2000, QStringLiteral("U3"), 1, QStringLiteral("N9"), 0),
-                    MakePin(4000, 3000, QStringLiteral("U2"), 3, QStringLiteral("N3"), 2, QStringLiteral("B3")),
-                    MakePin(4200, 3000, QStringLiteral("U2"), 4, QStringLiteral("N4"), 2)};
+    m.BottomPins = {
+        MakePin(2000, 2000, QStringLiteral("U3"), 1, QStringLiteral("N9"), 0),
+        MakePin(4000, 3000, QStringLiteral("U2"), 3, QStringLiteral("N3"), 2, QStringLiteral("B3")),
+        MakePin(4200, 3000, QStringLiteral("U2"), 4, QStringLiteral("N4"), 2)};
     m.TopNails = {MakeNail(3000, 3000, QStringLiteral("TP1"), QStringLiteral("X"))};
     m.TopNails[0].colour = 13;
     m.TopNailMarks = QStringLiteral(" 0");
 }
 
-template <typename Record>
-QList<int> Colours(const std::vector<Record>& records)
+template <typename Record> QList<int> Colours(const std::vector<Record>& records)
 {
     QList<int> colours;
     for (const Record& r : records)
@@ -62,7 +62,8 @@ bool AtCanvasCentre(QPointF p)
 
 } // namespace
 
-class FindPartPinTest : public QObject {
+class FindPartPinTest : public QObject
+{
     Q_OBJECT
 private slots:
     void findPart_data();
@@ -88,16 +89,46 @@ void FindPartPinTest::findPart_data()
     QTest::addColumn<QString>("topPins");
     QTest::addColumn<bool>("moved");
     QTest::addColumn<bool>("top");
-    QTest::newRow("typed in lower case") << "u1" << "0" << "" << "" << true << true;
-    QTest::newRow("spaces around") << "  U1 " << "0" << "" << "" << true << true;
-    QTest::newRow("stored in lower case is never found") << "u3" << "" << "" << "" << false << true;
-    QTest::newRow("part and two pins") << "U1.3.4" << "0" << "" << " 0 1" << true << true;
-    QTest::newRow("a trailing full stop names no pin") << "U1." << "0" << "" << "" << true << true;
-    QTest::newRow("a leading full stop is part of the name") << ".5" << "2" << "" << "" << true << true;
-    QTest::newRow("on both sides: found on top") << "U9" << "1" << "" << "" << true << true;
-    QTest::newRow("bottom only: turned") << "U7" << "" << "0" << "" << true << false;
-    QTest::newRow("pins without a box: marked, not moved") << "U2.5" << "" << "" << " 2" << false << true;
-    QTest::newRow("nothing found") << "Q1" << "" << "" << "" << false << true;
+    QTest::newRow("typed in lower case") << "u1"
+                                         << "0"
+                                         << ""
+                                         << "" << true << true;
+    QTest::newRow("spaces around") << "  U1 "
+                                   << "0"
+                                   << ""
+                                   << "" << true << true;
+    QTest::newRow("stored in lower case is never found") << "u3"
+                                                         << ""
+                                                         << ""
+                                                         << "" << false << true;
+    QTest::newRow("part and two pins") << "U1.3.4"
+                                       << "0"
+                                       << ""
+                                       << " 0 1" << true << true;
+    QTest::newRow("a trailing full stop names no pin") << "U1."
+                                                       << "0"
+                                                       << ""
+                                                       << "" << true << true;
+    QTest::newRow("a leading full stop is part of the name") << ".5"
+                                                             << "2"
+                                                             << ""
+                                                             << "" << true << true;
+    QTest::newRow("on both sides: found on top") << "U9"
+                                                 << "1"
+                                                 << ""
+                                                 << "" << true << true;
+    QTest::newRow("bottom only: turned") << "U7"
+                                         << ""
+                                         << "0"
+                                         << "" << true << false;
+    QTest::newRow("pins without a box: marked, not moved") << "U2.5"
+                                                           << ""
+                                                           << ""
+                                                           << " 2" << false << true;
+    QTest::newRow("nothing found") << "Q1"
+                                   << ""
+                                   << ""
+                                   << "" << false << true;
 }
 
 void FindPartPinTest::findPart()
@@ -148,9 +179,13 @@ void FindPartPinTest::findPartPrompt_data()
     QTest::addColumn<bool>("emptyTop");
     QTest::addColumn<QString>("prompt");
     QTest::newRow("examples from record 0")
-        << false << QStringLiteral("Please Input the Componet(Part) Name e.g. \uFF1AU1\r\nOr you can input part.pinNumber e.g.:U1.3");
+        << false
+        << QStringLiteral("Please Input the Componet(Part) Name e.g. \uFF1AU1\r\nOr you can input "
+                          "part.pinNumber e.g.:U1.3");
     QTest::newRow("a top side without parts or pins")
-        << true << QStringLiteral("Please Input the Componet(Part) Name e.g. \uFF1A\r\nOr you can input part.pinNumber e.g.:.0");
+        << true
+        << QStringLiteral(
+               "Please Input the Componet(Part) Name e.g. \uFF1A\r\nOr you can input part.pinNumber e.g.:.0");
 }
 
 void FindPartPinTest::findPartPrompt()
@@ -181,7 +216,7 @@ void FindPartPinTest::emptyAnswerChangesNothing()
     QCOMPARE(board.model.BottomNails[0].colour, int16_t(13));
     QCOMPARE(board.model.BoardScale, 1300);
     QCOMPARE(board.viewer.statusText, QStringLiteral("before"));
-    QCOMPARE(board.canvas.Image(), canvasBefore);   // not even redrawn
+    QCOMPARE(board.canvas.Image(), canvasBefore); // not even redrawn
 }
 
 void FindPartPinTest::findPartFromAnyZoom_data()
@@ -221,23 +256,41 @@ void FindPartPinTest::findPin_data()
     QTest::addColumn<QString>("status");
     // Top hits always take code 10; bottom hits take MarkColours[counter mod 4].
     QTest::newRow("one empty field between two keys")
-        << "u1.1" << "" << " U2.3 " << " 0" << " 1" << QList<int>{10, 7, 7} << QList<int>{7, 13, 7}
-        << "Part:U1  Number:1 Name:A1 Net:N1";
+        << "u1.1"
+        << ""
+        << " U2.3 "
+        << " 0"
+        << " 1" << QList<int>{10, 7, 7} << QList<int>{7, 13, 7} << "Part:U1  Number:1 Name:A1 Net:N1";
     QTest::newRow("the same key twice marks once")
-        << "U1.1" << "U1.1" << "" << " 0" << "" << QList<int>{10, 7, 7} << QList<int>{7, 7, 7}
-        << "Part:U1  Number:1 Name:A1 Net:N1";
+        << "U1.1"
+        << "U1.1"
+        << ""
+        << " 0"
+        << "" << QList<int>{10, 7, 7} << QList<int>{7, 7, 7} << "Part:U1  Number:1 Name:A1 Net:N1";
     QTest::newRow("a layer-0 pin given once is marked on top only")
-        << "U3.1" << "" << "" << " 2" << "" << QList<int>{7, 7, 10} << QList<int>{7, 7, 7}
-        << "Part:U3  Number:1 Name:1 Net:N9";
+        << "U3.1"
+        << ""
+        << ""
+        << " 2"
+        << "" << QList<int>{7, 7, 10} << QList<int>{7, 7, 7} << "Part:U3  Number:1 Name:1 Net:N9";
     QTest::newRow("a layer-0 pin with a key that is not found")
-        << "U3.1" << "X9.9" << "" << " 2" << " 0" << QList<int>{7, 7, 10} << QList<int>{10, 7, 7}
-        << "Part:U3  Number:1 Name:1 Net:N9";
+        << "U3.1"
+        << "X9.9"
+        << ""
+        << " 2"
+        << " 0" << QList<int>{7, 7, 10} << QList<int>{10, 7, 7} << "Part:U3  Number:1 Name:1 Net:N9";
     QTest::newRow("two bottom hits take 11 then 10")
-        << "U2.3" << "U2.4" << "" << "" << " 1 2" << QList<int>{7, 7, 7} << QList<int>{7, 11, 10}
-        << "Part:U2 Number:3 Name:B3  Net:N3";
+        << "U2.3"
+        << "U2.4"
+        << ""
+        << ""
+        << " 1 2" << QList<int>{7, 7, 7} << QList<int>{7, 11, 10} << "Part:U2 Number:3 Name:B3  Net:N3";
     QTest::newRow("several keys in one field")
-        << "U2.4 U1.2" << "" << "" << " 1" << " 2" << QList<int>{7, 10, 7} << QList<int>{7, 7, 10}
-        << "Part:U1  Number:2 Name:2 Net:N2";
+        << "U2.4 U1.2"
+        << ""
+        << ""
+        << " 1"
+        << " 2" << QList<int>{7, 10, 7} << QList<int>{7, 7, 10} << "Part:U1  Number:2 Name:2 Net:N2";
 }
 
 void FindPartPinTest::findPin()
@@ -266,7 +319,8 @@ void FindPartPinTest::findPin()
     const bool top = !topPins.isEmpty();
     QCOMPARE(m.ShowingTop, top);
     const QString& list = top ? topPins : bottomPins;
-    const PinRecord& hit = (top ? m.TopPins : m.BottomPins)[list.trimmed().section(QLatin1Char(' '), 0, 0).toUInt()];
+    const PinRecord& hit =
+        (top ? m.TopPins : m.BottomPins)[list.trimmed().section(QLatin1Char(' '), 0, 0).toUInt()];
     QVERIFY2(AtCanvasCentre({hit.x, hit.y}), qPrintable(QStringLiteral("%1 %2").arg(hit.x).arg(hit.y)));
 }
 
@@ -277,7 +331,7 @@ void FindPartPinTest::findPinWithNothingTyped()
     board.viewer.statusText = QStringLiteral("before");
     board.dialogs.findAnswers.push_back({QStringLiteral(" "), QString(), QString()});
     FindPin(board.viewer);
-    QCOMPARE(board.model.TopNailMarks, QString());   // cleared all the same
+    QCOMPARE(board.model.TopNailMarks, QString()); // cleared all the same
     QCOMPARE(board.model.TopNails[0].colour, int16_t(7));
     QCOMPARE(board.model.BoardScale, 1300);
     QCOMPARE(board.model.TopPins[0].x, 1000.0);
@@ -294,7 +348,8 @@ void FindPartPinTest::findPinPrompt()
     QCOMPARE(board.dialogs.shown.size(), size_t(1));
     QCOMPARE(board.dialogs.shown[0].kind, QStringLiteral("find"));
     QCOMPARE(board.dialogs.shown[0].title, QStringLiteral("Find Pin"));
-    QCOMPARE(board.dialogs.shown[0].text, QStringLiteral("Please Input PartName and Pin Number e.g. \uFF1AU1.1"));
+    QCOMPARE(board.dialogs.shown[0].text,
+             QStringLiteral("Please Input PartName and Pin Number e.g. \uFF1AU1.1"));
     QCOMPARE(board.dialogs.shown[0].preset, QString());
 }
 
@@ -305,16 +360,40 @@ void FindPartPinTest::markPinsCounterAndColours_data()
     QTest::addColumn<QString>("topPins");
     QTest::addColumn<QString>("bottomPins");
     QTest::addColumn<QList<int>>("bottomColours");
-    QTest::newRow("empty") << "" << "" << "" << "" << QList<int>{7, 7, 7};
-    QTest::newRow("only spaces") << "   " << "" << "" << "" << QList<int>{7, 7, 7};
-    QTest::newRow("a first bottom hit") << "U2.4" << "B 2" << "" << " 2" << QList<int>{7, 7, 11};
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "" << QList<int>{7, 7, 7};
+    QTest::newRow("only spaces") << "   "
+                                 << ""
+                                 << ""
+                                 << "" << QList<int>{7, 7, 7};
+    QTest::newRow("a first bottom hit") << "U2.4"
+                                        << "B 2"
+                                        << ""
+                                        << " 2" << QList<int>{7, 7, 11};
     // An empty word starts the counter at 1, so the bottom hit takes entry 2.
-    QTest::newRow("an empty word counts as found") << "U2.4  X1.1" << "B 2" << "" << " 2" << QList<int>{7, 7, 10};
+    QTest::newRow("an empty word counts as found") << "U2.4  X1.1"
+                                                   << "B 2"
+                                                   << ""
+                                                   << " 2" << QList<int>{7, 7, 10};
     // Two empty words: the hits count 3 and 4, and 4 wraps round to entry 0.
-    QTest::newRow("the colour counter wraps") << "U2.3   U2.4" << "B 1" << "" << " 1 2" << QList<int>{7, 13, 12};
-    QTest::newRow("top and bottom") << "U2.3 U1.2" << "T 1" << " 1" << " 1" << QList<int>{7, 10, 7};
-    QTest::newRow("a key that is no pin") << "U1.x" << "" << "" << "" << QList<int>{7, 7, 7};
-    QTest::newRow("pin keys compare case-sensitively") << "u1.1" << "" << "" << "" << QList<int>{7, 7, 7};
+    QTest::newRow("the colour counter wraps") << "U2.3   U2.4"
+                                              << "B 1"
+                                              << ""
+                                              << " 1 2" << QList<int>{7, 13, 12};
+    QTest::newRow("top and bottom") << "U2.3 U1.2"
+                                    << "T 1"
+                                    << " 1"
+                                    << " 1" << QList<int>{7, 10, 7};
+    QTest::newRow("a key that is no pin") << "U1.x"
+                                          << ""
+                                          << ""
+                                          << "" << QList<int>{7, 7, 7};
+    QTest::newRow("pin keys compare case-sensitively") << "u1.1"
+                                                       << ""
+                                                       << ""
+                                                       << "" << QList<int>{7, 7, 7};
 }
 
 void FindPartPinTest::markPinsCounterAndColours()
