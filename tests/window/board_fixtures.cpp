@@ -37,3 +37,8 @@ void WriteBoardWithoutOutline(const QString& path)
     WriteBoardFile(path, {}, {{2.0, 2.0, 1, 1, T("1"), T("GND"), T("U1"), T("(T)")}},
                    {{5.0, 1.0, T("1"), T("T"), T("A1"), T("GND"), T("(T)")}});
 }
+
+void WriteBoardWithoutNails(const QString& path)
+{
+    WriteBoardFile(path, Rectangle(10, 5), {{2.0, 2.0, 1, 1, T("1"), T("GND"), T("U1"), T("(T)")}}, {});
+}

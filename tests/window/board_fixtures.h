@@ -8,3 +8,5 @@ void WriteSmallBoard(const QString& path);
 void WriteSquareBoard(const QString& path);
 // A board whose layout table has no rows.
 void WriteBoardWithoutOutline(const QString& path);
+// The small board's outline and pins, without nails.
+void WriteBoardWithoutNails(const QString& path);

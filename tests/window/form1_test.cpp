@@ -57,6 +57,7 @@ private slots:
     void commandLineIsJoined();
     void layoutFillsTheWindow();
     void commandLineBoardOpensOnceAtActivation();
+    void messagesDuringStartupLoadDoNotReopen();
     void commandLineNamingNoFileIsIgnored();
     void fileOpenCancelled();
     void missingFiles_data();
@@ -76,7 +77,7 @@ private slots:
 
 private:
     QTemporaryDir dir_;
-    QString small_, square_, noOutline_, broken_;
+    QString small_, square_, noOutline_, noNails_, broken_;
 };
 
 void Form1Test::initTestCase()
@@ -86,6 +87,8 @@ void Form1Test::initTestCase()
     small_ = dir_.filePath(QStringLiteral("small board.qn"));
     square_ = dir_.filePath(QStringLiteral("square board.qn"));
     noOutline_ = dir_.filePath(QStringLiteral("no outline.qn"));
+    noNails_ = dir_.filePath(QStringLiteral("no nails.qn"));
+    WriteBoardWithoutNails(noNails_);
     broken_ = dir_.filePath(QStringLiteral("broken.qn"));
     WriteSmallBoard(small_);
     WriteSquareBoard(square_);
@@ -206,11 +209,10 @@ void Form1Test::commandLineBoardOpensOnceAtActivation()
 {
     Shown s({QStringLiteral("quillon"), small_});
     Form1& f = *s.form;
-    // Offscreen windows may or may not get activated; the handler is what matters.
+    // The board opens when the window first becomes active, through the platform's event.
     f.activateWindow();
-    QTest::qWait(20);
-    f.Form_Activate();
-    QCOMPARE(f.windowTitle(), small_);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_COMPARE(f.windowTitle(), small_);
     QVERIFY(s.m().CommandLinePath.isEmpty());
     QVERIFY(s.v().commandsEnabled);
     QCOMPARE(f.lblTB->text(), QStringLiteral("TOP"));
@@ -233,6 +235,37 @@ void Form1Test::commandLineBoardOpensOnceAtActivation()
     QCOMPARE(f.windowTitle(), square_);
     f.Form_Activate();
     QCOMPARE(f.windowTitle(), square_);
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(f.windowTitle(), square_);
+}
+
+void Form1Test::messagesDuringStartupLoadDoNotReopen()
+{
+    // Closing a message box makes the main window active again, in the middle of the load.
+    struct Reactivating : ScriptedDialogs {
+        Form1* form = nullptr;
+        void MessageBox(const QString& text, Icon icon) override
+        {
+            ScriptedDialogs::MessageBox(text, icon);
+            if (form)
+                form->Form_Activate();
+        }
+    } dialogs;
+    Form1 form(dialogs, {QStringLiteral("quillon"), noNails_}, Dpi);
+    dialogs.form = &form;
+    form.resize(FormSize);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Form_Activate();
+    // One load: each of its messages once, the nails' among them.
+    QCOMPARE(dialogs.messages().count(QStringLiteral("No fond the Top Nail")), 1);
+    QCOMPARE(dialogs.messages().count(QStringLiteral("No fond the Bottom nail")), 1);
+    QCOMPARE(dialogs.messages().removeDuplicates(), 0);
+    QVERIFY(form.viewer().commandsEnabled);
+    QCOMPARE(form.windowTitle(), noNails_);
 }
 
 void Form1Test::commandLineNamingNoFileIsIgnored()
@@ -476,6 +509,13 @@ void Form1Test::keysReachHandlerWhateverHasFocus()
     const float tenth = f.canvasSurface().Width() / 10;
     QTest::keyClick(f.chkShowPartName, Qt::Key_Left);
     QCOMPARE(s.m().CentreX, x0 + double(tenth));
+
+    // A key the box ignores travels on to its parents; it still runs its command once.
+    const int32_t scale = s.m().BoardScale;
+    f.chkShowPartName->setFocus();
+    QTRY_VERIFY(f.chkShowPartName->hasFocus());
+    QTest::keyClick(f.chkShowPartName, Qt::Key_Equal);
+    QCOMPARE(s.m().BoardScale, scale * 2);
 
     // Space turns the board, and the focused box still gets the key and ticks.
     f.chkShowPartName->setFocus();
