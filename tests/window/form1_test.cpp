@@ -72,6 +72,11 @@ private slots:
     void mouseDragPans();
     void mouseDoubleClickZoomsAboutPointer();
     void keysReachHandlerWhateverHasFocus();
+    void printUsesTheWindowsPage();
+    void buttonCodes_data();
+    void buttonCodes();
+    void rightDragZoomsIntoRectangle();
+    void checkBoxesTellViewerAndFocusCanvas();
     void helpMenuShowsWindows();
     void exitClosesNetList();
 
@@ -536,6 +541,81 @@ void Form1Test::keysReachHandlerWhateverHasFocus()
     QVERIFY(f.picNavigate->isVisible());
 }
 
+void Form1Test::printUsesTheWindowsPage()
+{
+    struct CountingPage : PrintPage {
+        int* lines;
+        bool* ended;
+        CountingPage(int* l, bool* e) : lines(l), ended(e) {}
+        void DrawLine(float, float, float, float, QRgb) override { ++*lines; }
+        void DrawBox(float, float, float, float, QRgb) override {}
+        bool EndPrintJob() override { return *ended = true; }
+    };
+    Shown s;
+    int lines = 0;
+    bool ended = false;
+    s.form->printPages = [&] { return std::make_unique<CountingPage>(&lines, &ended); };
+    s.form->OpenBoard(small_);
+    s.dialogs.inputAnswers.push_back(QStringLiteral("2"));
+    s.form->mnuPrint->trigger();
+    QCOMPARE(s.dialogs.shown.back().text, QStringLiteral("Please input size "));
+    QCOMPARE(lines, 4);   // the closed rectangle's four sides
+    QVERIFY(ended);
+}
+
+void Form1Test::buttonCodes_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("code");
+    QTest::newRow("none") << int(Qt::NoButton) << 0;
+    QTest::newRow("left") << int(Qt::LeftButton) << 1;
+    QTest::newRow("right") << int(Qt::RightButton) << 2;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << 4;
+    QTest::newRow("left and right held") << int(Qt::LeftButton | Qt::RightButton) << 3;
+    QTest::newRow("all three held") << int(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton) << 7;
+    QTest::newRow("a side button counts for nothing") << int(Qt::BackButton) << 0;
+}
+
+void Form1Test::buttonCodes()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, code);
+    QCOMPARE(CanvasWidget::ButtonCode(Qt::MouseButtons(buttons)), code);
+}
+
+void Form1Test::rightDragZoomsIntoRectangle()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    const int32_t scale = s.m().BoardScale;
+    CanvasWidget* canvas = s.form->Picture1;
+    const QPoint from(200, 100), to(200 + canvas->width() / 4, 100 + canvas->height() / 8);
+    QTest::mousePress(canvas, Qt::RightButton, {}, from);
+    QTest::mouseMove(canvas, to);
+    QVERIFY(s.m().RubberBandDrawn);
+    QTest::mouseRelease(canvas, Qt::RightButton, {}, to);
+    // A quarter of the width: the zoom that fills the canvas is four.
+    QVERIFY2(std::abs(s.m().BoardScale - scale * 4) <= 4, qPrintable(QString::number(s.m().BoardScale)));
+}
+
+void Form1Test::checkBoxesTellViewerAndFocusCanvas()
+{
+    Shown s;
+    Form1& f = *s.form;
+    f.OpenBoard(small_);
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.chkEnableRightMouse->setFocus();
+    QTest::mouseClick(f.chkShowPartName, Qt::LeftButton);
+    QVERIFY(s.v().showPartNames);
+    QTRY_VERIFY(f.Picture1->hasFocus());
+    QTest::mouseClick(f.chkEnableRightMouse, Qt::LeftButton);
+    QVERIFY(s.v().enableRightMouse);
+    QTRY_VERIFY(f.Picture1->hasFocus());
+    QTest::mouseClick(f.chkShowPartName, Qt::LeftButton);
+    QVERIFY(!s.v().showPartNames);
+}
+
 void Form1Test::helpMenuShowsWindows()
 {
     Shown s;
@@ -544,6 +624,16 @@ void Form1Test::helpMenuShowsWindows()
     QCOMPARE(s.dialogs.shown.size(), size_t(2));
     QCOMPARE(s.dialogs.shown[0].title, QStringLiteral("Help"));
     QCOMPARE(s.dialogs.shown[1].title, QStringLiteral("About Quillon"));
+
+    // The shortcuts F1 and Ctrl+O, from the keyboard.
+    s.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.form.get()));
+    QTest::keyClick(s.form.get(), Qt::Key_F1);
+    s.dialogs.openAnswers.push_back(std::nullopt);
+    QTest::keyClick(s.form.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(s.dialogs.shown.size(), size_t(4));
+    QCOMPARE(s.dialogs.shown[2].title, QStringLiteral("Help"));
+    QCOMPARE(s.dialogs.shown[3].kind, QStringLiteral("open"));
 }
 
 void Form1Test::exitClosesNetList()
