@@ -130,6 +130,7 @@ void ImageSurface::ApplyFont()
 // A new image of the current size; what was drawn stays at the top-left corner.
 void ImageSurface::Rebuild()
 {
+    ApplyPendingClear();
     bits_ = nullptr;
     EndPainter();
     const QImage old = image_;
@@ -171,6 +172,7 @@ QImage& ImageSurface::Target() const
 
 QPainter& ImageSurface::Painter() const
 {
+    ApplyPendingClear();
     QImage& target = Target();
     if (painter_ && painterTarget_ == &target)
         return *painter_;
@@ -200,6 +202,7 @@ void ImageSurface::Changed() const
 
 void ImageSurface::BeginPixels(QRgb colour)
 {
+    ApplyPendingClear();
     Changed();
     QImage& target = Target();
     if (!bits_) {
@@ -314,6 +317,7 @@ void ImageSurface::PlotCircle(double cx, double cy, double r)
 
 const QImage& ImageSurface::Image() const
 {
+    ApplyPendingClear();
     bits_ = nullptr;
     EndPainter();
     notified_ = false;
@@ -340,6 +344,8 @@ void ImageSurface::Present(QPainter& painter) const
         painter.drawImage(target, overlay_, QRectF(overlay_.rect()));
 }
 
+// The fill waits for the next drawing or read, so a clear that follows a clear (as
+// SetBackdrop then ClearDrawing at every redraw) costs nothing.
 void ImageSurface::ClearDrawing()
 {
     bits_ = nullptr;
@@ -347,23 +353,35 @@ void ImageSurface::ClearDrawing()
     if (painterTarget_ == &overlay_)
         EndPainter();
     overlay_ = QImage();
-    if (persistent_) {
-        // A plain fill of the pixels; the painter is needed only for a backdrop.
-        BeginPixels(background_);
-        const qsizetype count = qsizetype(bitsWidth_);
-        for (int y = 0; y < bitsHeight_; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-            std::fill(row, row + count, pixel_);
-        }
-        if (!backdrop_.isNull()) {
-            QPainter& p = Painter();
-            // The backdrop keeps its own size in logical pixels.
-            const double scale = dpr_ / backdrop_.devicePixelRatio();
-            p.drawImage(QRectF(0, 0, backdrop_.width() * scale, backdrop_.height() * scale), backdrop_,
-                        QRectF(backdrop_.rect()));
-        }
-    }
+    if (persistent_)
+        clearPending_ = true;
     Changed();
+}
+
+void ImageSurface::ApplyPendingClear() const
+{
+    if (!clearPending_)
+        return;
+    clearPending_ = false;
+    bits_ = nullptr;
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const QRgb pixel = background_ | 0xff000000u;
+    for (int y = 0; y < image_.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row, row + image_.width(), pixel);
+    }
+    if (backdrop_.isNull())
+        return;
+    // The backdrop keeps its own size in logical pixels.
+    const double scale = dpr_ / backdrop_.devicePixelRatio();
+    const QRectF target(0, 0, backdrop_.width() * scale, backdrop_.height() * scale);
+    if (painterTarget_ == &image_) {
+        painter_->drawImage(target, backdrop_, QRectF(backdrop_.rect()));
+    } else {
+        QPainter p(&image_);
+        p.drawImage(target, backdrop_, QRectF(backdrop_.rect()));
+    }
 }
 
 void ImageSurface::SetBackdrop(const QImage* image)

@@ -70,6 +70,7 @@ private:
     QImage& Target() const;
     QPainter& Painter() const;
     void EndPainter() const;
+    void ApplyPendingClear() const;
     void BeginPixels(QRgb colour);
     void Plot(int x, int y);
     void PlotPoint(double px, double py);
@@ -100,5 +101,6 @@ private:
     int bitsWidth_ = 0, bitsHeight_ = 0;
     QRgb pixel_ = 0;
     mutable bool notified_ = false;
+    mutable bool clearPending_ = false;   // the persistent image awaits its fill
     std::function<void()> onChange_;
 };

@@ -30,6 +30,7 @@ private slots:
     void textInForeColourBelowRightOfCurrentPoint();
     void screenOnlyDrawingIsDroppedByClear();
     void backdropShowsAfterClear();
+    void rubberBandOverABackdrop();
     void captureIsIndependent();
     void paintImageMirrorsOnNegativeWidth();
     void paintImageNaturalSize_data();
@@ -194,6 +195,30 @@ void ImageSurfaceTest::backdropShowsAfterClear()
         s.SetBackdrop(nullptr);
         QCOMPARE(CountColour(s.Image(), s.Image().rect(), Black), s.Image().width() * s.Image().height());
     }
+}
+
+// The pointer's rubber band: the press-time picture as backdrop, the band screen-only.
+void ImageSurfaceTest::rubberBandOverABackdrop()
+{
+    ImageSurface s(100, 100);
+    s.DrawLine(0, 150, 1500, 150, Red);
+    const QImage pressed = s.CaptureImage();
+    s.ClearDrawing();
+    s.SetPersistentDrawing(false);
+    for (int step = 0; step < 2; ++step) {
+        s.SetBackdrop(&pressed);
+        s.ClearDrawing();
+        s.DrawBox(300, 300, 600 + 300 * step, 600, Green);
+    }
+    const QImage shown = s.Shown();
+    QCOMPARE(At(shown, 50, 10), Red);
+    QCOMPARE(At(shown, 60, 20), Green);   // the second band
+    QCOMPARE(At(shown, 40, 30), Black);   // the first band's right edge is gone
+    QCOMPARE(At(s.Image(), 50, 10), Red);
+    QCOMPARE(At(s.Image(), 60, 20), Black);
+    s.ClearDrawing();
+    QCOMPARE(At(s.Shown(), 60, 20), Black);
+    QCOMPARE(At(s.Shown(), 50, 10), Red);
 }
 
 void ImageSurfaceTest::captureIsIndependent()
