@@ -242,6 +242,8 @@ void JetWriterTest::refusesBadTables_data()
         << std::vector<JetTable>{{"t", {{"a", JetType::Long, 0}, {"A", JetType::Long, 0}}, {}}} << QStringList{"column \"A\"", "used twice"};
     QTest::newRow("a table named twice")
         << std::vector<JetTable>{{"pin", {{"a", JetType::Long, 0}}, {}}, {"PIN", {{"a", JetType::Long, 0}}, {}}} << QStringList{"table \"PIN\"", "already taken"};
+    QTest::newRow("a memo longer than readers take")
+        << one(JetType::Memo, 0, QString(0x800001, QChar(0x6F22))) << QStringList{"row 2, column \"c\"", "16777218 bytes"};
     QTest::newRow("no columns") << std::vector<JetTable>{{"t", {}, {}}} << QStringList{"table \"t\"", "0 columns"};
     QTest::newRow("a nameless table") << std::vector<JetTable>{{"", {{"a", JetType::Long, 0}}, {}}} << QStringList{"no name"};
     {

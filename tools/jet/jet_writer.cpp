@@ -9,12 +9,14 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace jet {
 namespace {
 
 constexpr int InlineMemoLimit = 256; // longer memos go to long-value pages
 constexpr int MemoFieldHeader = 12;
+constexpr qsizetype MaxMemoBytes = 0xFFFFFF; // readers take the length from three bytes
 constexpr int MaxNameLength = 64;
 constexpr int MapRowsPerPage = (PageSize - DataPageHeader) / (UsageMapBytes + 2);
 constexpr int CatalogPage = 2;
@@ -125,6 +127,9 @@ public:
             field.append(text);
             return field;
         }
+        if (text.size() > MaxMemoBytes)
+            throw std::invalid_argument("a memo of " + std::to_string(text.size()) + " bytes is longer than readers take ("
+                                        + std::to_string(MaxMemoBytes) + ")");
         PutU32(f, uint32_t(text.size()));
         std::optional<PlacedRow> previous;
         for (qsizetype done = 0; done < text.size();) {

@@ -14,7 +14,7 @@ enum class JetType {
     Single,  // 32-bit float
     Double,  // 64-bit float; NaN and infinities are stored as they are
     Text,    // up to 255 characters; size is the column's length in characters
-    Memo,    // text of any length
+    Memo,    // long text: up to 16 MiB as stored (8 million characters, or 16 million of one byte)
 };
 
 struct JetColumn {
