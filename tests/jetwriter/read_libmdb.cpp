@@ -61,8 +61,6 @@ std::vector<ReadTable> ReadWithLibmdb(const QString& path)
     std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(path.toLocal8Bit().constData(), MDB_NOFLAGS));
     if (!mdb)
         throw std::runtime_error("libmdb cannot open " + path.toStdString());
-    constexpr size_t bindSize = 1 << 20; // whole memos, not the first 16 KiB
-    mdb_set_bind_size(mdb.get(), bindSize);
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         throw std::runtime_error("libmdb cannot read the catalog of " + path.toStdString());
     std::vector<ReadTable> tables;
@@ -76,6 +74,13 @@ std::vector<ReadTable> ReadWithLibmdb(const QString& path)
         mdb_read_columns(table.get());
         ReadTable out;
         out.name = QString::fromUtf8(entry->object_name);
+        // libmdb allocates the bind size for every text it converts: whole memos need a
+        // megabyte, short texts a few hundred bytes.
+        bool memo = false;
+        for (unsigned c = 0; c < table->num_cols; ++c)
+            memo = memo || static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c))->col_type == MDB_MEMO;
+        const size_t bindSize = memo ? 1 << 20 : 4096;
+        mdb_set_bind_size(mdb.get(), bindSize);
         std::vector<std::vector<char>> buffers(table->num_cols, std::vector<char>(bindSize + 1));
         std::vector<int> lengths(table->num_cols);
         for (unsigned c = 0; c < table->num_cols; ++c) {
