@@ -10,6 +10,9 @@ namespace {
 
 using namespace reader_protocol;
 
+constexpr size_t kTextBytes = 4096;
+constexpr size_t kMemoBytes = size_t(1) << 20;
+
 struct GFree {
     void operator()(char* p) const { g_free(p); }
 };
@@ -137,6 +140,9 @@ void PutFieldValue(std::string& out, MdbHandle* mdb, const MdbColumn& column, co
     case MDB_REPID: {
         if (column.col_type == MDB_REPID)
             NeedBytes(field, 16);
+        // libmdb allocates this much for every text it converts: enough for 255
+        // characters of Text, a megabyte for a memo.
+        mdb_set_bind_size(mdb, column.col_type == MDB_MEMO ? kMemoBytes : kTextBytes);
         OwnedText text(mdb_col_to_string(mdb, page, start, column.col_type, field.siz));
         PutTextValue(out, ValidUtf8(text ? std::string_view(text.get()) : std::string_view()));
         return;

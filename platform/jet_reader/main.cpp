@@ -198,8 +198,6 @@ int main(int argc, char** argv)
         out.Fail(Reason::Damaged, "it is not a Jet database");
     if (mdb->f->jet_version != MDB_VER_JET4 && mdb->f->jet_version != MDB_VER_JET3)
         out.Fail(Reason::Damaged, "it is not a Jet 4.0 database");
-    // The longest text a value may take once converted; libmdb cuts anything longer.
-    mdb_set_bind_size(mdb.get(), 1 << 20);
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         out.Fail(Reason::Damaged, "its catalog cannot be read");
 
