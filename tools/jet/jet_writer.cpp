@@ -256,7 +256,7 @@ std::vector<uint8_t> BuildJetImage(const std::vector<JetTable>& tables)
 
     FileImage image;
     WriteHeaderPage(image.Page(image.AddPage()));
-    // Page 1 holds the engine's own free-page map, which readers never consult.
+    // Page 1 is where the engine keeps its own map of free pages; readers never look at it.
     StartDataPage(image.Page(image.AddPage()), 0);
     image.AddPage(); // the catalog's definition, written once its rows are known
     const int mapRows = 2 * int(tables.size() + 1);
