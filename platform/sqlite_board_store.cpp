@@ -4,6 +4,48 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
+namespace {
+
+const char kCollation[] = "JETCASE";
+
+// Not std::tolower: the user's locale must not change the order.
+int AsciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+bool IsAscii(const unsigned char* bytes, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (bytes[i] >= 0x80)
+            return false;
+    return true;
+}
+
+// Jet compares text without case in every script, SQLite's NOCASE only in ASCII. ASCII
+// pairs take the quick road; both roads order ASCII the same way, so the order stays
+// one order.
+int CompareWithoutCase(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    const auto* textA = static_cast<const unsigned char*>(a);
+    const auto* textB = static_cast<const unsigned char*>(b);
+    if (IsAscii(textA, lengthA) && IsAscii(textB, lengthB)) {
+        const int common = std::min(lengthA, lengthB);
+        for (int i = 0; i < common; ++i) {
+            const int ca = AsciiLower(textA[i]);
+            const int cb = AsciiLower(textB[i]);
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+    }
+    const QString left = QString::fromUtf8(static_cast<const char*>(a), lengthA);
+    const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
+    const int order = left.compare(right, Qt::CaseInsensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+} // namespace
+
 void SqliteClose::operator()(sqlite3* db) const { sqlite3_close(db); }
 void SqliteFinalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
@@ -22,6 +64,8 @@ SqliteBoardStore::SqliteBoardStore(const QString& path) : path_(path)
     db_.reset(db);
     if (rc != SQLITE_OK)
         throw ReaderError(path_, QStringLiteral("no in-memory database can be made for it"));
+    if (sqlite3_create_collation(db, kCollation, SQLITE_UTF8, nullptr, CompareWithoutCase) != SQLITE_OK)
+        Fail(QStringLiteral("registering the text order"));
     // One transaction for all rows: a board of 250,000 pins loads in well under a second.
     Execute("BEGIN");
 }
@@ -44,7 +88,8 @@ void SqliteBoardStore::BeginTable(const QString& name, const std::vector<ReaderC
     QStringList definitions;
     QStringList marks;
     for (const ReaderColumn& column : columns) {
-        definitions << QuoteSqlName(column.name) + (column.isText ? QStringLiteral(" TEXT COLLATE NOCASE") : QString());
+        definitions << QuoteSqlName(column.name) +
+                           (column.isText ? QStringLiteral(" TEXT COLLATE ") + QLatin1String(kCollation) : QString());
         marks << QStringLiteral("?");
     }
     const QString create = QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteSqlName(name), definitions.join(u", "));

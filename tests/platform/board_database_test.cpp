@@ -55,7 +55,9 @@ private slots:
                         {310.0, 70.0, 2, 0, "2", "N3", "R1", "(b)"},
                         {-50.0, 80.0, 1, 3, "A", "N4", "J1", "(X)"},
                         {200.0, Null, 1, 1, "1", "N5", "C1", "(T)"},
-                        {150.0, 20.0, 3, 1, "3", "GND", "U1", "(B)"}},
+                        {150.0, 20.0, 3, 1, "3", "GND", "U1", "(B)"},
+                        {400.0, 90.0, 1, 2, "1", "N6", QStringLiteral("Ä1"), "(T)"},
+                        {410.0, 95.0, 2, 2, "2", "N6", QStringLiteral("ä1"), "(T)"}},
                        {{10.0, 20.0, "N1", "T1", "A1", "GND", "(B)"},
                         {11.0, 21.0, "N2", "T1", "A2", Null, "(t)"},
                         {12.0, 22.0, "n3", "", "A3", "VCC", "(b)"}});
@@ -69,7 +71,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("expected");
         QTest::newRow("outline: a null x is skipped, its y counts") << false << "layout" << "1000,0,0,-900";
-        QTest::newRow("pins: a null y is skipped, layer 3 counts") << false << "pin" << "310,-50,-20,-80";
+        QTest::newRow("pins: a null y is skipped, layer 3 counts") << false << "pin" << "410,-50,-20,-95";
         QTest::newRow("empty table: one row of nulls") << true << "pin" << "-,-,-,-";
         QTest::newRow("outline of the bare board") << true << "layout" << "10,0,0,-5";
     }
@@ -97,7 +99,7 @@ private slots:
         QTest::newRow("top pins: layer 1 or 0") << "select * from pin where layer=1 or layer=0" << "Part"
                                                 << "U1;u1;R1;C1;U1";
         QTest::newRow("bottom pins: layer 2 or 0") << "select * from pin where layer=2 or layer=0" << "Part"
-                                                   << "R1;R1";
+                                                   << "R1;R1;Ä1;ä1";
         QTest::newRow("bottom nails, '(b)' included") << "select * from Nail where tb='(B)'" << "Nail" << "N1;n3";
         QTest::newRow("top nails, '(t)' included") << "select * from Nail where tb='(T)'" << "Nail" << "N2";
         QTest::newRow("outline in file order") << "select * from layout" << "x" << "0;1000;1000;-";
@@ -119,8 +121,8 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("top: U1 and u1 are one part, '(t)' counts")
-            << kTopParts << QStringList{"c1:200,200,-,-", "u1:100,120,-50,-40"};
+        QTest::newRow("top: U1 and u1 are one part, Ä1 and ä1 too, '(t)' counts")
+            << kTopParts << QStringList{"c1:200,200,-,-", "u1:100,120,-50,-40", "ä1:400,410,-95,-90"};
         QTest::newRow("bottom: R1 over '(B)' and '(b)', U1's bottom pin alone")
             << kBottomParts << QStringList{"r1:300,310,-70,-60", "u1:150,150,-20,-20"};
     }
