@@ -72,6 +72,7 @@ private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
     void roundTrip_data();
     void roundTrip();
+    void tablesPastTheFirstBitmapPage();
     void comparisonNamesTheDifference_data();
     void comparisonNamesTheDifference();
     void refusesBadTables_data();
@@ -165,6 +166,31 @@ void JetWriterTest::roundTrip()
     if (missing)
         QSKIP("mdb-reader is not installed (scripts/setup.sh installs it); only libmdb was checked");
     const QString difference = CompareTables(tables, byReader);
+    QVERIFY2(difference.isEmpty(), qPrintable("mdb-reader: " + difference));
+}
+
+// A bitmap page maps 32736 pages (about 134 MB); past that a table's map needs a second one.
+// Long memos fill the first stretch cheaply, so the pins' pages straddle the boundary.
+void JetWriterTest::tablesPastTheFirstBitmapPage()
+{
+    const QString memo(16'470'000, 'm'); // shared by every row, stored once a row
+    JetTable filler{"filler", {{"n", JetType::Long, 0}, {"m", JetType::Memo, 0}}, {}};
+    for (int i = 0; i < 8; ++i)
+        filler.rows.push_back({i, memo});
+    const JetTable pins = ManyPins(40000);
+    const QString path = Path("past the first bitmap page");
+    WriteJetFile(path, {filler, pins});
+    QVERIFY2(QFileInfo(path).size() > 32736LL * 4096, "the file must reach past what one bitmap page maps");
+    QVERIFY2(QFileInfo(path).size() < 32736LL * 4096 + 500 * 4096, "the pins must start before the boundary");
+
+    const QString byLibmdb = CompareTables({pins}, ReadWithLibmdb(path, {"pin"}), {.emptyTextIsNull = true});
+    QVERIFY2(byLibmdb.isEmpty(), qPrintable("libmdb: " + byLibmdb));
+    bool missing = false;
+    const auto byReader = ReadWithMdbReader(path, &missing, {"pin"});
+    QFile::remove(path);
+    if (missing)
+        QSKIP("mdb-reader is not installed (scripts/setup.sh installs it); only libmdb was checked");
+    const QString difference = CompareTables({pins}, byReader);
     QVERIFY2(difference.isEmpty(), qPrintable("mdb-reader: " + difference));
 }
 

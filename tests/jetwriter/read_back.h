@@ -4,6 +4,7 @@
 #include "tools/jet/jet_writer.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -20,13 +21,14 @@ struct ReadTable {
     std::vector<std::vector<QVariant>> rows; // null QVariant for a null; double, qlonglong or QString otherwise
 };
 
-// The user tables in catalog order, read with libmdb. Throws std::runtime_error when the
-// library cannot open the file or a table. libmdb reports an empty text as a null.
-std::vector<ReadTable> ReadWithLibmdb(const QString& path);
+// The user tables in catalog order (only those named, when some are), read with libmdb.
+// Throws std::runtime_error when the library cannot open the file or a table. libmdb
+// reports an empty text as a null.
+std::vector<ReadTable> ReadWithLibmdb(const QString& path, const QStringList& only = {});
 
-// The same through mdb-reader under node; throws when node or the reader fails. Returns
-// nullopt-like empty with *missing set when the reader is not installed.
-std::vector<ReadTable> ReadWithMdbReader(const QString& path, bool* readerMissing);
+// The same through mdb-reader under node; throws when node or the reader fails. Returns no
+// tables and sets *readerMissing when the reader is not installed.
+std::vector<ReadTable> ReadWithMdbReader(const QString& path, bool* readerMissing, const QStringList& only = {});
 
 struct CompareOptions {
     bool emptyTextIsNull = false; // libmdb cannot tell the two apart

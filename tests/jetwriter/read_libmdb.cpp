@@ -56,7 +56,7 @@ QString Utf8(const char* text, int length)
 
 } // namespace
 
-std::vector<ReadTable> ReadWithLibmdb(const QString& path)
+std::vector<ReadTable> ReadWithLibmdb(const QString& path, const QStringList& only)
 {
     std::unique_ptr<MdbHandle, HandleCloser> mdb(mdb_open(path.toLocal8Bit().constData(), MDB_NOFLAGS));
     if (!mdb)
@@ -67,6 +67,8 @@ std::vector<ReadTable> ReadWithLibmdb(const QString& path)
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry))
+            continue;
+        if (!only.isEmpty() && !only.contains(QString::fromUtf8(entry->object_name)))
             continue;
         std::unique_ptr<MdbTableDef, TableFreer> table(mdb_read_table(entry));
         if (!table)

@@ -37,7 +37,7 @@ QVariant ValueOf(const QJsonValue& value, const QString& type)
 
 } // namespace
 
-std::vector<ReadTable> ReadWithMdbReader(const QString& path, bool* readerMissing)
+std::vector<ReadTable> ReadWithMdbReader(const QString& path, bool* readerMissing, const QStringList& only)
 {
     const QString folder = QStringLiteral(MDB_READER_CHECK_DIR);
     const QString node = QStandardPaths::findExecutable("node");
@@ -46,7 +46,7 @@ std::vector<ReadTable> ReadWithMdbReader(const QString& path, bool* readerMissin
         return {};
     QProcess process;
     process.setWorkingDirectory(folder);
-    process.start(node, {folder + "/dump-tables.mjs", QFileInfo(path).absoluteFilePath()});
+    process.start(node, QStringList{folder + "/dump-tables.mjs", QFileInfo(path).absoluteFilePath()} + only);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error("mdb-reader failed on " + path.toStdString() + ": "
                                  + process.readAllStandardError().toStdString());

@@ -1,6 +1,6 @@
 // Prints the user tables of a Jet file as JSON, read with mdb-reader, so tests can compare
 // what another reader sees with what was written.
-//   node dump-tables.mjs FILE
+//   node dump-tables.mjs FILE [TABLE...]     (all user tables when none is named)
 // Output: {"tables":[{"name":..., "columns":[{"name","type","size"}], "rows":[[...], ...]}]}
 // Numbers that JSON cannot hold, or would lose the sign of, are written as the strings "NaN",
 // "Infinity", "-Infinity" and "-0".
@@ -19,13 +19,15 @@ function plain(value) {
 }
 
 const path = process.argv[2];
+const only = process.argv.slice(3);
 if (!path) {
-  process.stderr.write("usage: node dump-tables.mjs FILE\n");
+  process.stderr.write("usage: node dump-tables.mjs FILE [TABLE...]\n");
   process.exit(2);
 }
 try {
   const reader = new MDBReader(readFileSync(path));
-  const tables = reader.getTableNames().map((name) => {
+  const names = reader.getTableNames().filter((name) => only.length === 0 || only.includes(name));
+  const tables = names.map((name) => {
     const table = reader.getTable(name);
     const columns = table.getColumns();
     const rows = table.getData().map((row) => columns.map((c) => plain(row[c.name])));
