@@ -4,6 +4,7 @@
 #include "platform/board_database.h"
 #include "tools/jet/board_tables.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -259,6 +260,30 @@ private slots:
             QVERIFY2(e.text().contains(expected), qPrintable(e.text()));
             QVERIFY2(e.text().contains(path), qPrintable(e.text()));
         }
+    }
+
+    // The viewer never writes a board file: bytes and modification time stay as they
+    // were, though the file is writable.
+    void loadingLeavesTheFileUntouched()
+    {
+        const QString path = dir_.filePath(QStringLiteral("untouched.qn"));
+        QVERIFY(QFile::copy(board_, path));
+        QFile file(path);
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-3);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        {
+            BoardDatabase db(path);
+            QCOMPARE(db.Run(QStringLiteral("select * from pin")).RowCount(), qsizetype(9));
+        }
+
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch(), past.toSecsSinceEpoch());
     }
 
     // The largest boards spread a table over thousands of pages and their usage maps

@@ -227,33 +227,6 @@ private slots:
             QVERIFY2(e.text().contains(QStringLiteral("larger than 64 bytes")), qPrintable(e.text()));
         }
     }
-
-    // The viewer never writes a board file: bytes and modification time stay as they were.
-    void loadingLeavesTheFileUntouched()
-    {
-        const QString sample = JetSample(QStringLiteral("jackcess_overflowTestV2000.mdb"));
-        REQUIRE_SAMPLE(sample);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("board.qn"));
-        QVERIFY(QFile::copy(sample, path));
-        QFile file(path);
-        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-3);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
-        const QByteArray before = file.readAll();
-        file.close();
-
-        {
-            BoardDatabase db(path);
-            CollectingSink sink;
-            DecodeReaderStream(RunReaderHelper(path, {QStringLiteral("Table1")}, {}).stream, path, sink);
-        }
-
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
-        QCOMPARE(file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch(), past.toSecsSinceEpoch());
-    }
 };
 
 QTEST_GUILESS_MAIN(JetReaderTest)
