@@ -128,6 +128,9 @@ void JetWriterTest::roundTrip_data()
                                  {"pin", {{"X", JetType::Double, 0}, {"Y", JetType::Double, 0}, {"Pin", JetType::Double, 0}, {"Layer", JetType::Text, 4},
                                           {"Name", JetType::Long, 0}, {"Net", JetType::Memo, 0}, {"Part", JetType::Text, 8}},
                                   {{Inf, -Inf, 2.5, "1", 7, "GND", Null}, {1.0, 1.0, 40000.0, "x", Null, Null, "U1"}}}};
+    QTest::newRow("no fixed-length columns at all")
+        << std::vector<JetTable>{{"texts", {{"a", JetType::Text, 3}, {"b", JetType::Text, 1}}, {{"abc", "x"}, {Null, "y"}, {"", Null}}},
+                                 {"one memo", {{"m", JetType::Memo, 0}}, {{"only"}, {QString(600, 'q')}, {Null}}}};
     QTest::newRow("40000 rows over more pages than an in-row map covers") << std::vector<JetTable>{ManyPins(40000)};
     {
         JetTable tiny{"tiny rows", {{"b", JetType::Byte, 0}}, {}};
