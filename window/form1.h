@@ -89,6 +89,7 @@ private:
     // Kept in twips: pixels would round the navigator's left of 10 twips away, and the
     // first-layout test would then fire at every resize.
     ControlGeometry canvasPlace_{120, 600, 8895, 6135};
-    ControlGeometry navigatorPlace_{1320, 720, 1815, 1455};
+    static constexpr ControlGeometry DesignedNavigator{1320, 720, 1815, 1455};
+    ControlGeometry navigatorPlace_ = DesignedNavigator;
     bool opening_ = false;
 };

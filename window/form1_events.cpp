@@ -80,6 +80,12 @@ void Form1::Form_Resize()
     // exactly the room between its top and the status bar on every platform.
     const double outerWidth = centralWidget()->width() * twipsPerPixel;
     const double outerHeight = centralWidget()->height() * twipsPerPixel + statusHeight + 650;
+    // Until a board is shown the navigator is hidden and the canvas holds only the logo,
+    // so every resize lays them out as the first did: a window that the system maximizes
+    // after its first layout still gets a navigator to the scale of its canvas and the
+    // logo in the middle.
+    if (!viewer_.commandsEnabled)
+        navigatorPlace_ = DesignedNavigator;
     const WindowLayout layout = LayoutWindow(outerWidth, outerHeight, statusHeight, canvasPlace_, navigatorPlace_);
     canvasPlace_ = layout.canvas;
     navigatorPlace_ = layout.navigator;
@@ -94,6 +100,8 @@ void Form1::Form_Resize()
     picNavigate->setGeometry(navigatorRect);
     navigatorSurface_.SetDevicePixelRatio(devicePixelRatioF());
     navigatorSurface_.SetPixelSize(navigatorRect.width(), navigatorRect.height());
-    if (layout.paintLogo)
+    if (layout.paintLogo) {
+        canvasSurface_.ClearDrawing();
         PaintLogo(canvasSurface_, logo_);
+    }
 }

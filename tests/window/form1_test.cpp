@@ -204,10 +204,29 @@ void Form1Test::layoutFillsTheWindow()
     QCOMPARE(nav.topLeft(), QPoint(1, 40));
     QVERIFY(std::abs(nav.height() - f.Picture1->height() / ratio) <= 1);
 
-    f.resize(FormSize + QSize(200, 100));
+    // Before any board the logo stays in the middle of a growing canvas (as when the
+    // system maximizes the window after its first layout), and the hidden navigator follows.
+    f.resize(FormSize + QSize(300, 200));
     QTRY_COMPARE(f.Picture1->width(), client->width());
     QCOMPARE(f.Picture1->height(), client->height() - 40);
-    QCOMPARE(f.picNavigate->geometry(), nav);
+    const QImage canvas = f.canvasSurface().Image();
+    const QImage logo = QuillonLogo();
+    const QPoint origin((canvas.width() - logo.width()) / 2, (canvas.height() - logo.height()) / 2);
+    QCOMPARE(canvas.pixel(origin + QPoint(450, 66)), logo.pixel(450, 66));
+    QCOMPARE(canvas.pixel(origin + QPoint(-150, 66)), qRgb(0, 0, 0));
+    const int grownRatio = int(std::lround(f.Picture1->height() * 15.0 / 1455));
+    QVERIFY(std::abs(f.picNavigate->height() - f.Picture1->height() / grownRatio) <= 1);
+
+    // Once a board is shown, resizes change only the canvas.
+    f.OpenBoard(small_);
+    const QRect placed = f.picNavigate->geometry();
+    const QImage board = f.canvasSurface().Image();
+    f.resize(FormSize);
+    QTRY_COMPARE(f.Picture1->width(), client->width());
+    QCOMPARE(f.Picture1->height(), client->height() - 40);
+    QCOMPARE(f.picNavigate->geometry(), placed);
+    QCOMPARE(f.canvasSurface().Image(), board.copy(0, 0, f.canvasSurface().Image().width(),
+                                                   f.canvasSurface().Image().height()));
 }
 
 void Form1Test::commandLineBoardOpensOnceAtActivation()
