@@ -201,6 +201,13 @@ private slots:
         QTest::newRow("damaged") << int(Reason::Damaged)
                                  << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file is damaged or "
                                                    "is not a board file (it is not a Jet database).");
+        QTest::newRow("arguments refused") << int(Reason::Usage)
+                                           << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the reader "
+                                                             "program refused its arguments (it is not a Jet database).");
+        QTest::newRow("reason of no known kind")
+            << 99
+            << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file is damaged or is not a board file "
+                              "(it is not a Jet database).");
     }
 
     void helperFailuresBecomeTheirSentence()
