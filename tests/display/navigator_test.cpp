@@ -26,6 +26,7 @@ private slots:
     void cachedImageIsReusedUntilStale();
     void outlineScaledDownByTheCanvasRatio();
     void turnShowsTheCachedImageMirrored();
+    void turnMirrorsThePixels_data();
     void turnMirrorsThePixels();
     void viewBoxAtTheFittedView();
     void viewBoxLeavesWhenThePictureDoes();
@@ -96,9 +97,19 @@ void NavigatorTest::turnShowsTheCachedImageMirrored()
     QCOMPARE(b.navigator.Calls(QStringLiteral("SetBackdrop")).back().image, cached);
 }
 
+void NavigatorTest::turnMirrorsThePixels_data()
+{
+    QTest::addColumn<double>("dpr");
+    QTest::newRow("plain screen") << 1.0;
+    QTest::newRow("ratio 2") << 2.0;
+}
+
 void NavigatorTest::turnMirrorsThePixels()
 {
+    QFETCH(double, dpr);
     PixelBoard b;
+    b.canvas.SetDevicePixelRatio(dpr);
+    b.navigator.SetDevicePixelRatio(dpr);
     // An outline segment only in the left part of the board.
     b.model.Outline = {{1500, 1500, 0, 0}, {1500, 4500, 0, 0}};
     RedrawBoard(b.viewer);
