@@ -81,6 +81,8 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
 Form1::~Form1()
 {
     qApp->removeEventFilter(this);
+    // The controls go before the surfaces they show, which are members of this window.
+    delete takeCentralWidget();
 }
 
 void Form1::CreateControls()
