@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <stdexcept>
 
 namespace {
 // The help commands draw nothing; the viewer only lends them its dialogs and owner.
@@ -67,6 +68,7 @@ private slots:
     void helpClosesByKey_data();
     void helpClosesByKey();
     void contentsShowsHelpModally();
+    void helpThatCannotBeShownIsReported();
     void aboutLoadsTitleAndVersion();
     void aboutClosesByKey_data();
     void aboutClosesByKey();
@@ -186,6 +188,18 @@ void HelpWindowsTest::contentsShowsHelpModally()
     QCOMPARE(dialogs.shown[0].text, QStringLiteral("frmHelp"));
     QCOMPARE(dialogs.shown[1].title, QStringLiteral("About Quillon"));
     QCOMPARE(dialogs.shown[1].text, QStringLiteral("frmAbout"));
+}
+
+void HelpWindowsTest::helpThatCannotBeShownIsReported()
+{
+    struct Failing : ScriptedDialogs {
+        void RunModal(QDialog&) override { throw std::runtime_error("the display went away"); }
+    } dialogs;
+    IdleSurface canvas, navigator;
+    Viewer viewer{canvas, navigator, dialogs};
+    ShowHelpContents(viewer);
+    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("the display went away")});
+    QCOMPARE(dialogs.icons.back(), Dialogs::Icon::Error);
 }
 
 void HelpWindowsTest::aboutLoadsTitleAndVersion()
