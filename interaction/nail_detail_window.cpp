@@ -25,6 +25,9 @@ frmNailDetail::frmNailDetail(QWidget* owner)
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setGeometry(TwipsRect(*this, 720, 4920, 2055, 495));
     cmdClose->setDefault(true);
+    labNail->setAccessibleDescription(QStringLiteral("Nail"));
+    labNet->setAccessibleDescription(QStringLiteral("Net"));
+    lstDetail->setAccessibleName(QStringLiteral("Pins and nails on the net"));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -67,6 +67,11 @@ frmFind::frmFind(QWidget* parent)
     Command1->setAutoDefault(false);
     Command1->setDefault(false);
 
+    // Screen readers name the fields by what goes in them, not by the "1's" beside them.
+    Text1->setAccessibleName(QStringLiteral("First text to find"));
+    Text2->setAccessibleName(QStringLiteral("Second text to find"));
+    Text3->setAccessibleName(QStringLiteral("Third text to find"));
+
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);
     setTabOrder(Text3, Command1);
@@ -86,6 +91,8 @@ frmFind::frmFind(QWidget* parent)
 void frmFind::SetPrompt(const QString& prompt)
 {
     lblEg->setText(prompt);
+    for (QLineEdit* field : {Text1, Text2, Text3})
+        field->setAccessibleDescription(prompt);
 }
 
 void frmFind::SetFields(const QString& preset)

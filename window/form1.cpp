@@ -8,6 +8,7 @@
 #include "platform/canvas_widget.h"
 #include "platform/printer_page.h"
 #include "search/finds.h"
+#include "window/window_icon.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +54,7 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("No Image"));
-    setWindowIcon(QPixmap::fromImage(QuillonIcon()));
+    setWindowIcon(QuillonWindowIcon());
     viewer_.owner = this;
 
     // A fresh model holds the values the window starts with; only the command line is new.
@@ -71,6 +72,8 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
     CreateControls();
     CreateMenus();
     WireCanvas();
+    NameForAssistiveTools();
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
 
     // The restored size and place as designed; the program shows the window maximized.
@@ -217,6 +220,7 @@ void Form1::ShowViewerState()
         picNavigate->raise();
     Picture1->update();
     picNavigate->update();
+    DescribeForAssistiveTools();
 }
 
 void Form1::EnableAllControls()

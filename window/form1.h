@@ -62,6 +62,8 @@ public:
     void Form_Activate();
     void Form_Resize();
     void mnuFileOpen_Click();
+    // File > Open once a file is chosen, in the dialog or by dropping it on the window.
+    void OpenChosenFile(const QString& path);
     void OpenBoard(const QString& path);
     void EnableAllControls();
     // Puts the viewer's state into the widgets: side label, status text, navigator.
@@ -72,11 +74,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
     void CreateMenus();
     void WireCanvas();
+    void NameForAssistiveTools();
+    // What screen readers read of the changing controls: the side, the status, the marks.
+    void DescribeForAssistiveTools();
     // Runs a routine of the viewer, then shows what it changed.
     void Run(const std::function<void(Viewer&)>& routine);
 

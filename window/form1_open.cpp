@@ -30,10 +30,14 @@ void Form1::Form_Activate()
 void Form1::mnuFileOpen_Click()
 {
     const std::optional<QString> chosen = dialogs_.OpenFile(QStringLiteral("*.qn|*.qn|*.*|*.*"));
-    if (!chosen)
-        return;
-    if (NamesExistingFile(*chosen))
-        OpenBoard(*chosen);
+    if (chosen)
+        OpenChosenFile(*chosen);
+}
+
+void Form1::OpenChosenFile(const QString& path)
+{
+    if (NamesExistingFile(path))
+        OpenBoard(path);
     else
         dialogs_.MessageBox(QStringLiteral("Can't find the File"), Dialogs::Icon::Error);
 }

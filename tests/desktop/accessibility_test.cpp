@@ -1,0 +1,275 @@
+// What screen readers find in the windows: a name for every control, menu item and
+// window, and the board view's description of what is marked.
+#include "interaction/nail_detail_window.h"
+#include "platform/canvas_widget.h"
+#include "search/find_dialog.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/window/board_fixtures.h"
+#include "window/form1.h"
+#include "window/marked_description.h"
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+struct Shown {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Form1> form;
+
+    Shown()
+    {
+        form = std::make_unique<Form1>(dialogs, QStringList{QStringLiteral("quillon")}, 96);
+        form->resize(1000, 700);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+};
+
+QString Read(QObject* object, QAccessible::Text text = QAccessible::Name)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    return iface ? iface->text(text) : QStringLiteral("<no interface>");
+}
+
+// Every node below root that a screen reader would announce, as "role path" for the
+// ones that carry no name.
+void CollectUnnamed(QAccessibleInterface* node, const QString& path, QStringList& unnamed, int& visited)
+{
+    ++visited;
+    const QAccessible::Role role = node->role();
+    // The title bar reads the window's own name, which is checked on its own.
+    const bool announced =
+        role != QAccessible::Separator && role != QAccessible::TitleBar && !node->state().invisible;
+    if (announced && node->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed.push_back(QStringLiteral("%1 (role %2)").arg(path).arg(int(role)));
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i))
+            CollectUnnamed(child, path + QLatin1Char('/') + QString::number(i), unnamed, visited);
+    }
+}
+
+PinRecord Pin(const char* part, int16_t number)
+{
+    PinRecord pin;
+    pin.part = QString::fromLatin1(part);
+    pin.pin = number;
+    return pin;
+}
+
+NailRecord Nail(const char* name)
+{
+    NailRecord nail;
+    nail.nail = QString::fromLatin1(name);
+    return nail;
+}
+
+PartBox Part(const char* name)
+{
+    PartBox box;
+    box.name = QString::fromLatin1(name);
+    return box;
+}
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void controlsSayWhatTheyAre_data();
+    void controlsSayWhatTheyAre();
+    void nothingAnnouncedGoesUnnamed();
+    void namesFollowTheBoard();
+    void canvasDescribesMarksAsTheUserMakesThem();
+    void markedDescription_data();
+    void markedDescription();
+    void longMarkListsAreCounted();
+    void findWindowFields();
+    void netListWindow();
+
+private:
+    QTemporaryDir dir_;
+    QString small_;
+};
+
+void AccessibilityTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    small_ = dir_.filePath(QStringLiteral("small.qn"));
+    WriteSmallBoard(small_);
+}
+
+void AccessibilityTest::controlsSayWhatTheyAre_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the window") << QStringLiteral("Form1") << QStringLiteral("Quillon: No Image");
+    QTest::newRow("the canvas") << QStringLiteral("Picture1") << QStringLiteral("Board view");
+    QTest::newRow("the navigator") << QStringLiteral("picNavigate") << QStringLiteral("Navigator");
+    QTest::newRow("the side label") << QStringLiteral("lblTB") << QStringLiteral("Side shown: No image");
+    QTest::newRow("the status text") << QStringLiteral("stbPanel1") << QStringLiteral("Status");
+    QTest::newRow("the status bar") << QStringLiteral("stbBar") << QStringLiteral("Status bar");
+    QTest::newRow("the menu bar") << QStringLiteral("menuBar") << QStringLiteral("Menu bar");
+    QTest::newRow("part names") << QStringLiteral("chkShowPartName") << QStringLiteral("Show part names");
+    QTest::newRow("right mouse") << QStringLiteral("chkEnableRightMouse")
+                                 << QStringLiteral("Enable right mouse functions");
+    QTest::newRow("the logo") << QStringLiteral("Image1") << QStringLiteral("Quillon logo");
+}
+
+void AccessibilityTest::controlsSayWhatTheyAre()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, name);
+    Shown s;
+    QObject* target = object == QLatin1String("Form1")     ? s.form.get()
+                      : object == QLatin1String("menuBar") ? s.form->menuBar()
+                                                           : s.form->findChild<QObject*>(object);
+    QVERIFY2(target, qPrintable(object));
+    QCOMPARE(Read(target), name);
+}
+
+void AccessibilityTest::nothingAnnouncedGoesUnnamed()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    // The menus' items live in their popups; open each once so that they are built.
+    for (QMenu* menu : s.form->menuBar()->findChildren<QMenu*>()) {
+        menu->popup(QPoint(0, 0));
+        menu->hide();
+    }
+    QStringList unnamed;
+    int visited = 0;
+    CollectUnnamed(QAccessible::queryAccessibleInterface(s.form.get()), QStringLiteral("Form1"), unnamed, visited);
+    QVERIFY2(visited > 20, "the walk must reach the controls and the menu items");
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+
+    // The menu items by name, as a screen reader lists them.
+    QStringList items;
+    for (QMenu* menu : {s.form->mnuFile, s.form->mnuHelp}) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; i < iface->childCount(); ++i)
+            items << iface->child(i)->text(QAccessible::Name);
+    }
+    QVERIFY2(items.contains(QStringLiteral("Open")), qPrintable(items.join(QLatin1Char('|'))));
+    QVERIFY(items.contains(QStringLiteral("Print")));
+    QVERIFY(items.contains(QStringLiteral("Exit")));
+    QVERIFY(items.contains(QStringLiteral("About Quillon...")));
+}
+
+void AccessibilityTest::namesFollowTheBoard()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    QCOMPARE(Read(s.form.get()), QStringLiteral("Quillon: ") + small_);
+    QCOMPARE(Read(s.form->lblTB), QStringLiteral("Side shown: TOP"));
+    s.form->mnuTurn->trigger();
+    QCOMPARE(Read(s.form->lblTB), QStringLiteral("Side shown: ") + s.form->lblTB->text());
+    QVERIFY(Read(s.form->lblTB) != QStringLiteral("Side shown: TOP"));
+}
+
+void AccessibilityTest::canvasDescribesMarksAsTheUserMakesThem()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    QCOMPARE(Read(s.form->Picture1, QAccessible::Description), QStringLiteral("Nothing marked"));
+
+    const PinRecord& pin = s.form->viewer().model.TopPins[0];
+    const QPoint at(int(std::lround(pin.x / 15)), int(std::lround(pin.y / 15)));
+    QTest::mouseClick(s.form->Picture1, Qt::LeftButton, {}, at);
+    QCOMPARE(Read(s.form->Picture1, QAccessible::Description), QStringLiteral("Marked: pin U1.1"));
+    QVERIFY2(Read(s.form->stbPanel1).startsWith(QStringLiteral("Status: Part:U1  Pin:1")),
+             qPrintable(Read(s.form->stbPanel1)));
+
+    QTest::keyClick(s.form->Picture1, Qt::Key_Escape);
+    QCOMPARE(Read(s.form->Picture1, QAccessible::Description), QStringLiteral("Nothing marked"));
+}
+
+void AccessibilityTest::markedDescription_data()
+{
+    QTest::addColumn<QString>("topPins");
+    QTest::addColumn<QString>("bottomPins");
+    QTest::addColumn<QString>("topParts");
+    QTest::addColumn<QString>("topNails");
+    QTest::addColumn<QString>("bottomNails");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing") << "" << "" << "" << "" << "" << "Nothing marked";
+    QTest::newRow("a pin") << " 1" << "" << "" << "" << "" << "Marked: pin U1.3";
+    QTest::newRow("pins in list order") << " 1 0" << "" << "" << "" << "" << "Marked: pin U1.3, pin U1.2";
+    QTest::newRow("a bottom pin") << "" << " 0" << "" << "" << "" << "Marked: pin R5.1 (bottom)";
+    QTest::newRow("a part") << "" << "" << " 0" << "" << "" << "Marked: part U1";
+    QTest::newRow("pins, parts, then nails") << " 0" << "" << " 0" << " 0" << " 0"
+                                             << "Marked: pin U1.2, part U1, nail TP12, nail TP40 (bottom)";
+    QTest::newRow("an index beyond the records is passed over") << " 7 1" << "" << "" << " 3" << ""
+                                                                 << "Marked: pin U1.3";
+}
+
+void AccessibilityTest::markedDescription()
+{
+    QFETCH(QString, topPins);
+    QFETCH(QString, bottomPins);
+    QFETCH(QString, topParts);
+    QFETCH(QString, topNails);
+    QFETCH(QString, bottomNails);
+    QFETCH(QString, expected);
+    BoardModel model;
+    model.TopPins = {Pin("U1", 2), Pin("U1", 3)};
+    model.BottomPins = {Pin("R5", 1)};
+    model.TopParts = {Part("U1")};
+    model.TopNails = {Nail("TP12")};
+    model.BottomNails = {Nail("TP40")};
+    model.TopPinMarks = topPins;
+    model.BottomPinMarks = bottomPins;
+    model.TopPartMarks = topParts;
+    model.TopNailMarks = topNails;
+    model.BottomNailMarks = bottomNails;
+    QCOMPARE(MarkedDescription(model), expected);
+}
+
+void AccessibilityTest::longMarkListsAreCounted()
+{
+    BoardModel model;
+    for (int16_t i = 0; i < 25; ++i) {
+        model.TopPins.push_back(Pin("J1", int16_t(i + 1)));
+        model.TopPinMarks += QStringLiteral(" %1").arg(i);
+    }
+    const QString text = MarkedDescription(model);
+    QVERIFY2(text.startsWith(QStringLiteral("Marked: pin J1.1, pin J1.2,")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("pin J1.20 and 5 more")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("J1.21")));
+}
+
+void AccessibilityTest::findWindowFields()
+{
+    frmFind window;
+    window.SetPrompt(QStringLiteral("Nail's name, e.g. 12"));
+    QStringList names;
+    for (QLineEdit* field : {window.Text1, window.Text2, window.Text3}) {
+        const QString name = Read(field);
+        QVERIFY2(!name.isEmpty() && !names.contains(name), qPrintable(name));
+        names << name;
+        QCOMPARE(Read(field, QAccessible::Description), QStringLiteral("Nail's name, e.g. 12"));
+    }
+    QCOMPARE(names.first(), QStringLiteral("First text to find"));
+    QCOMPARE(Read(window.Command1), QStringLiteral("OK"));
+    QCOMPARE(Read(&window), window.windowTitle());
+}
+
+void AccessibilityTest::netListWindow()
+{
+    frmNailDetail window;
+    QCOMPARE(Read(window.lstDetail), QStringLiteral("Pins and nails on the net"));
+    QCOMPARE(Read(window.labNail, QAccessible::Description), QStringLiteral("Nail"));
+    QCOMPARE(Read(window.labNet, QAccessible::Description), QStringLiteral("Net"));
+    QCOMPARE(Read(window.cmdClose), QStringLiteral("Close"));
+    QCOMPARE(Read(&window), QStringLiteral("Nail Detail"));
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"

@@ -1,0 +1,129 @@
+// The main window on a screen scaled to 200 %: twips follow the logical pixels, the
+// canvas holds and shows device pixels, and an outline line is one device pixel wide.
+#include "platform/canvas_widget.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/window/board_fixtures.h"
+#include "window/form1.h"
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+constexpr double Ratio = 2;
+constexpr QRgb Red = qRgb(255, 0, 0);
+
+bool IsRed(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) | 0xff000000u) == Red;
+}
+
+struct Shown {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Form1> form;
+
+    Shown()
+    {
+        // The screen's own dots per inch, as the program itself runs.
+        form = std::make_unique<Form1>(dialogs, QStringList{QStringLiteral("quillon")});
+        form->resize(1000, 700);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+};
+} // namespace
+
+class HighDpiWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void twipsFollowLogicalPixels();
+    void outlineLineIsOneDevicePixelWide_data();
+    void outlineLineIsOneDevicePixelWide();
+    void clickFindsThePinAtItsLogicalPlace();
+
+private:
+    QTemporaryDir dir_;
+    QString small_;
+};
+
+void HighDpiWindowTest::initTestCase()
+{
+    QCOMPARE(qApp->devicePixelRatio(), Ratio);
+    QVERIFY(dir_.isValid());
+    small_ = dir_.filePath(QStringLiteral("small.qn"));
+    WriteSmallBoard(small_);
+}
+
+void HighDpiWindowTest::twipsFollowLogicalPixels()
+{
+    Shown s;
+    const double twipsPerPixel = 1440.0 / s.form->logicalDpiX();
+    QCOMPARE(s.form->dpi(), double(s.form->logicalDpiX()));
+    QCOMPARE(s.form->Picture1->devicePixelRatioF(), Ratio);
+    QCOMPARE(double(s.form->canvasSurface().Width()), s.form->Picture1->width() * twipsPerPixel);
+    QCOMPARE(double(s.form->canvasSurface().Height()), s.form->Picture1->height() * twipsPerPixel);
+    QCOMPARE(s.form->canvasSurface().Image().size(), s.form->Picture1->size() * Ratio);
+}
+
+void HighDpiWindowTest::outlineLineIsOneDevicePixelWide_data()
+{
+    QTest::addColumn<bool>("throughWidget");
+    QTest::newRow("in the canvas image") << false;
+    QTest::newRow("as the widget shows it") << true;
+}
+
+void HighDpiWindowTest::outlineLineIsOneDevicePixelWide()
+{
+    QFETCH(bool, throughWidget);
+    Shown s;
+    s.form->OpenBoard(small_);
+    QVERIFY(s.dialogs.shown.empty());
+    const std::vector<OutlinePoint>& outline = s.form->viewer().model.Outline;
+    QVERIFY(outline.size() >= 2);
+    // The small board's first side runs along its lower edge, from the left corner.
+    const OutlinePoint a = outline[0], b = outline[1];
+    QCOMPARE(a.y, b.y);
+
+    QImage image;
+    if (throughWidget) {
+        const QPixmap shown = s.form->Picture1->grab();
+        QCOMPARE(shown.devicePixelRatio(), Ratio);
+        image = shown.toImage();
+    } else {
+        image = s.form->canvasSurface().Image();
+    }
+    QCOMPARE(image.size(), s.form->Picture1->size() * Ratio);
+
+    const double devicePerTwip = Ratio * s.form->dpi() / 1440.0;
+    const int row = int(std::floor(a.y * devicePerTwip + 0.5));
+    const int column = int(std::lround((a.x + b.x) / 2 * devicePerTwip));
+    QVERIFY2(IsRed(image, column, row), qPrintable(QStringLiteral("row %1").arg(row)));
+    QVERIFY(!IsRed(image, column, row - 1));
+    QVERIFY(!IsRed(image, column, row + 1));
+}
+
+void HighDpiWindowTest::clickFindsThePinAtItsLogicalPlace()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    const double twipsPerPixel = 1440.0 / s.form->dpi();
+    const PinRecord& pin = s.form->viewer().model.TopPins[0];
+    const QPoint at(int(std::lround(pin.x / twipsPerPixel)), int(std::lround(pin.y / twipsPerPixel)));
+    QTest::mouseClick(s.form->Picture1, Qt::LeftButton, {}, at);
+    QCOMPARE(s.form->viewer().model.TopPinMarks, QStringLiteral(" 0"));
+    QVERIFY(s.form->stbPanel1->text().startsWith(QStringLiteral("Part:U1  Pin:1")));
+}
+
+int main(int argc, char* argv[])
+{
+    // A screen scaled to 200 %, set before the application reads its screens.
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    HighDpiWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "high_dpi_window_test.moc"

@@ -1,0 +1,69 @@
+// The main window at home on the desktop: files dropped on it, and names and
+// descriptions that screen readers read.
+#include "platform/canvas_widget.h"
+#include "window/form1.h"
+#include "window/marked_description.h"
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace {
+// The first local file among the urls dragged; empty when there is none.
+QString FirstLocalFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+} // namespace
+
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!FirstLocalFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event)
+{
+    const QString path = FirstLocalFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: the file manager that sent it must not wait on our
+    // message boxes.
+    QMetaObject::invokeMethod(this, [this, path] { OpenChosenFile(path); }, Qt::QueuedConnection);
+}
+
+void Form1::NameForAssistiveTools()
+{
+    centralWidget()->setAccessibleName(QStringLiteral("Board viewer"));
+    Picture1->setAccessibleName(QStringLiteral("Board view"));
+    picNavigate->setAccessibleName(QStringLiteral("Navigator"));
+    picNavigate->setAccessibleDescription(QStringLiteral("Where the board view lies on the whole board"));
+    chkShowPartName->setAccessibleName(QStringLiteral("Show part names"));
+    chkEnableRightMouse->setAccessibleName(QStringLiteral("Enable right mouse functions"));
+    Label1->setAccessibleName(QStringLiteral("View"));
+    Image1->setAccessibleName(QStringLiteral("Quillon logo"));
+    menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
+    statusBar()->setAccessibleName(QStringLiteral("Status bar"));
+    DescribeForAssistiveTools();
+}
+
+void Form1::DescribeForAssistiveTools()
+{
+    // The window's caption is a path, or "No Image": the name says whose window it is.
+    setAccessibleName(QStringLiteral("Quillon: ") + windowTitle());
+    lblTB->setAccessibleName(QStringLiteral("Side shown: ") + lblTB->text());
+    stbPanel1->setAccessibleName(stbPanel1->text().isEmpty() ? QStringLiteral("Status")
+                                                             : QStringLiteral("Status: ") + stbPanel1->text());
+    Picture1->setAccessibleDescription(MarkedDescription(viewer_.model));
+}
