@@ -2,6 +2,11 @@
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillon.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillon-board.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Rendered from quillon.svg (rsvg-convert -w N -h N), for desktops that draw no SVG icons.
+foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/quillon-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME quillon.png)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillon)
@@ -10,6 +15,8 @@ set(CPACK_PACKAGE_CONTACT "Quillon maintainers <quillon@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Viewer for printed-circuit boards and the nails of their test fixtures")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The libraries the programs link come from dpkg-shlibdeps; the MIME database, the
+# desktop-entry cache and the icon cache are refreshed by those packages' own triggers.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, desktop-file-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
 include(CPack)
