@@ -1,0 +1,296 @@
+// quillon-bench: times opening, drawing and the common commands on the large and huge
+// sample boards, each against a baseline measured in the same run, and prints a table
+// with the median, the spread and a verdict for each target.
+//
+// quillon-bench [--runs N] [--open-runs N] [BOARD.qn...]
+// Without boards it reads large.qn and huge.qn from the examples folder of the build.
+#include "bench/harness.h"
+#include "bench/libmdb_baseline.h"
+#include "bench/painter_baseline.h"
+#include "board/board_loader.h"
+#include "display/renderer.h"
+#include "display/view_transform.h"
+#include "display/viewer.h"
+#include "interaction/point_info.h"
+#include "platform/image_surface.h"
+#include "search/finds.h"
+#include "tests/support/scripted_dialogs.h"
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int CanvasWidthPx = 1920, CanvasHeightPx = 1080;
+constexpr int NavigatorWidthPx = 240, NavigatorHeightPx = 168;
+
+// Kilobytes of a line of /proc/self/status such as "VmHWM:".
+long StatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == key) {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    }
+    return -1;
+}
+
+struct Board {
+    ImageSurface canvas{CanvasWidthPx, CanvasHeightPx};
+    ImageSurface navigator{NavigatorWidthPx, NavigatorHeightPx};
+    ScriptedDialogs dialogs;
+    Viewer viewer{canvas, navigator, dialogs};
+
+    void Open(const QString& path)
+    {
+        if (!LoadBoard(viewer.model, path, canvas.Width(), canvas.Height(), dialogs))
+            throw std::runtime_error("the board has no outline");
+        const CentringOffsets pan = CentringPan(viewer.model, canvas.Width(), canvas.Height());
+        PanBy(viewer, pan.dx, pan.dy);
+        canvas.Image(); // the picture as the widget would take it
+    }
+};
+
+struct Row {
+    QString board, figure;
+    Samples measured;
+    std::optional<Samples> baseline;
+    QString target, verdict;
+};
+
+QString Ms(double v)
+{
+    return v >= 100 ? QString::number(v, 'f', 0) : v >= 10 ? QString::number(v, 'f', 1) : QString::number(v, 'f', 2);
+}
+
+void PrintRow(const Row& r)
+{
+    const QString spread = Ms(r.measured.Min()) + QStringLiteral("–") + Ms(r.measured.Max());
+    QString base = QStringLiteral("–"), ratio = QStringLiteral("–");
+    if (r.baseline) {
+        base = Ms(r.baseline->Median()) + QStringLiteral(" (") + Ms(r.baseline->Min()) + QStringLiteral("–") +
+               Ms(r.baseline->Max()) + QStringLiteral(")");
+        ratio = QString::number(r.measured.Median() / r.baseline->Median(), 'f', 2);
+    }
+    std::printf("| %-5s | %-34s | %9s | %15s | %22s | %5s | %-22s | %-4s |\n", qPrintable(r.board),
+                qPrintable(r.figure), qPrintable(Ms(r.measured.Median())), qPrintable(spread), qPrintable(base),
+                qPrintable(ratio), qPrintable(r.target), qPrintable(r.verdict));
+    std::fflush(stdout);
+}
+
+QString Verdict(bool met) { return met ? QStringLiteral("met") : QStringLiteral("MISS"); }
+
+// The net with the most pins and nails on both sides.
+QString LargestNet(const BoardModel& m)
+{
+    QHash<QString, int> count;
+    for (const auto* pins : {&m.TopPins, &m.BottomPins})
+        for (const PinRecord& p : *pins)
+            ++count[p.net];
+    for (const auto* nails : {&m.TopNails, &m.BottomNails})
+        for (const NailRecord& n : *nails)
+            ++count[n.netName];
+    QString best;
+    int most = -1;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > most && !it.key().isEmpty()) {
+            most = it.value();
+            best = it.key();
+        }
+    return best;
+}
+
+// The last pin of the side shown that lies on the canvas: a click on it scans the most.
+const PinRecord* LastPinInView(const Viewer& v)
+{
+    const auto& pins = v.model.ShowingTop ? v.model.TopPins : v.model.BottomPins;
+    for (auto it = pins.rbegin(); it != pins.rend(); ++it)
+        if (it->x > 0 && it->x < v.canvas.Width() && it->y > 0 && it->y < v.canvas.Height())
+            return &*it;
+    return nullptr;
+}
+
+Samples StraightPaint(int runs, const BoardModel& model, bool names)
+{
+    QImage image(CanvasWidthPx, CanvasHeightPx, QImage::Format_RGB32);
+    return Measure(runs, [&] { PaintSideStraight(image, model, names, 15.0); });
+}
+
+struct MemoryFigures {
+    long peakKb = -1, afterSecondKb = -1, afterLastKb = -1, helperPeakKb = -1;
+};
+
+// Opens the board ten times in this process and prints its memory figures.
+int MemoryChild(const QString& path)
+{
+    Board b;
+    long peak = -1, second = -1, last = -1;
+    for (int i = 0; i < 10; ++i) {
+        b.Open(path);
+        if (i == 0)
+            peak = StatusKb("VmHWM:");
+        if (i == 1)
+            second = StatusKb("VmRSS:");
+        last = StatusKb("VmRSS:");
+    }
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("%ld %ld %ld %ld\n", peak, second, last, long(children.ru_maxrss));
+    return 0;
+}
+
+MemoryFigures MemoryOf(const QString& path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-child"), path});
+    child.waitForFinished(-1);
+    const QStringList v = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char(' '));
+    MemoryFigures m;
+    if (v.size() == 4) {
+        m.peakKb = v[0].toLong();
+        m.afterSecondKb = v[1].toLong();
+        m.afterLastKb = v[2].toLong();
+        m.helperPeakKb = v[3].trimmed().toLong();
+    }
+    return m;
+}
+
+Samples Single(double value)
+{
+    Samples s;
+    s.ms.push_back(value);
+    return s;
+}
+
+void BenchBoard(const QString& path, int runs, int openRuns)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    const bool huge = name == QLatin1String("huge");
+    Board b;
+    Viewer& v = b.viewer;
+    BoardModel& m = v.model;
+    const float W = b.canvas.Width(), H = b.canvas.Height();
+
+    const Samples open = Measure(openRuns, [&] { b.Open(path); });
+    const Samples mdb = Measure(openRuns, [&] { FetchAllRowsWithLibmdb(path.toStdString()); });
+    const bool openMet = !huge || (open.Median() <= 1.5 * mdb.Median() && open.Median() <= 1500);
+    PrintRow({name, QStringLiteral("open (load + first redraw)"), open, mdb,
+              huge ? QStringLiteral("≤1.5× libmdb, ≤1500 ms") : QString(), huge ? Verdict(openMet) : QString()});
+
+    auto redraw = [&] {
+        RedrawBoard(v);
+        b.canvas.Image();
+    };
+    const Samples fitted = Measure(runs, redraw);
+    const Samples fittedStraight = StraightPaint(runs, m, v.showPartNames);
+    const bool fitMet = fitted.Median() <= 0.25 * fittedStraight.Median() && fitted.Median() <= 16;
+    PrintRow({name, QStringLiteral("redraw, fitted view"), fitted, fittedStraight,
+              huge ? QStringLiteral("≤0.25× painter, ≤16 ms") : QString(), huge ? Verdict(fitMet) : QString()});
+
+    // A drag moves a few pixels per mouse move, one way then back.
+    int step = 0;
+    const Samples drag = Measure(runs * 2, [&] {
+        const float d = (step++ % 2) ? -45.0f : 45.0f;
+        PanBy(v, d, d / 2);
+        b.canvas.Image();
+    });
+    PrintRow({name, QStringLiteral("drag step (PanBy + redraw)"), drag, std::nullopt,
+              huge ? QString() : QStringLiteral("≤8 ms"), huge ? QString() : Verdict(drag.Median() <= 8)});
+
+    step = 0;
+    const Samples zoom = Measure(runs, [&] {
+        ZoomAbout(m, (step++ % 2) ? 0.5f : 2.0f, W / 2, H / 2);
+        redraw();
+    });
+    PrintRow({name, QStringLiteral("ZoomAbout ×2 or ×½ + redraw"), zoom, std::nullopt, {}, {}});
+
+    ZoomAbout(m, float(double(m.FindSpan) / m.BoardScale), W / 2, H / 2);
+    const Samples close = Measure(runs, redraw);
+    const Samples closeStraight = StraightPaint(runs, m, v.showPartNames);
+    PrintRow({name, QStringLiteral("redraw at FindSpan"), close, closeStraight, {}, {}});
+    ZoomToFit(v);
+
+    if (const PinRecord* pin = LastPinInView(v)) {
+        m.PressX = float(pin->x);
+        m.PressY = float(pin->y);
+        const Samples click = Measure(runs, [&] { ShowPointInfo(v); });
+        PrintRow({name, QStringLiteral("click (ShowPointInfo)"), click, std::nullopt, {}, {}});
+    }
+
+    const QString net = LargestNet(m);
+    const Samples find = Measure(
+        std::max(3, runs / 4), [&] { FindNet(v); }, [&] { b.dialogs.inputAnswers.push_back(net); });
+    PrintRow({name, QStringLiteral("FindNet ") + net + QStringLiteral(" (+ fit, redraw)"), find, std::nullopt, {}, {}});
+
+    const MemoryFigures mem = MemoryOf(path);
+    const double peakMb = mem.peakKb / 1024.0;
+    const double growthMb = (mem.afterLastKb - mem.afterSecondKb) / 1024.0;
+    // Allocator noise is a few pages; a leak of one board's records is tens of megabytes.
+    const bool grows = growthMb > 4;
+    PrintRow({name, QStringLiteral("peak memory after open, MB"), Single(peakMb), std::nullopt,
+              huge ? QStringLiteral("≤400 MB") : QString(), huge ? Verdict(mem.peakKb > 0 && peakMb <= 400) : QString()});
+    PrintRow({name, QStringLiteral("memory growth, reload 2→10, MB"), Single(growthMb), std::nullopt,
+              QStringLiteral("no growth"), Verdict(mem.peakKb > 0 && !grows)});
+    std::printf("|       | (reader helper peak: %.0f MB; resident after reload 2: %.0f MB, after 10: %.0f MB)\n",
+                mem.helperPeakKb / 1024.0, mem.afterSecondKb / 1024.0, mem.afterLastKb / 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--memory-child"))
+        return MemoryChild(args[1]);
+
+    int runs = 30, openRuns = 5;
+    QStringList boards;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--open-runs") && i + 1 < args.size())
+            openRuns = std::max(1, args[++i].toInt());
+        else
+            boards << args[i];
+    }
+    if (boards.isEmpty()) {
+        const QDir examples(QCoreApplication::applicationDirPath() + QStringLiteral("/../examples"));
+        boards << examples.filePath(QStringLiteral("large.qn")) << examples.filePath(QStringLiteral("huge.qn"));
+    }
+
+    std::printf("Canvas %d x %d pixels at 96 dpi; times in ms, median of %d runs (open: %d), spread min–max.\n\n",
+                CanvasWidthPx, CanvasHeightPx, runs, openRuns);
+    std::printf("| board | figure                             |    median |          spread | baseline median "
+                "(spread) | ratio | target                 | verdict |\n");
+    std::printf("|-------|------------------------------------|----------:|----------------:|-----------------"
+                "-------:|------:|------------------------|------|\n");
+    try {
+        for (const QString& path : boards) {
+            if (!QFileInfo::exists(path)) {
+                std::fprintf(stderr, "quillon-bench: no board %s (build the bench_boards target)\n",
+                             qPrintable(path));
+                return 2;
+            }
+            BenchBoard(path, runs, openRuns);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillon-bench: %s\n", e.what());
+        return 1;
+    }
+    std::printf("\nBaselines: open against fetching every row of the three tables with libmdb alone; "
+                "redraw against one QPainter call per record.\n");
+    return 0;
+}

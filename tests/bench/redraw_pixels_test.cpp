@@ -1,0 +1,175 @@
+// Whatever the renderer skips, merges or draws directly for speed, its canvas must hold
+// exactly the pixels of the plain drawing of every record, on real board files and in
+// the views where items straddle the edges, crowd into one pixel or lie far away.
+#include "board/board_loader.h"
+#include "display/renderer.h"
+#include "display/turn_rotate.h"
+#include "display/view_transform.h"
+#include "platform/image_surface.h"
+#include "search/finds.h"
+#include "tests/bench/straight_redraw.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tools/jet/jet_writer.h"
+#include "tools/qnmake/board_generator.h"
+#include "tools/qnmake/description.h"
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+enum class View { Fitted, FindSpan, CornerZoom, HalfOff, FarOff, Turned, MarkedNamed, Smallest, Largest };
+
+// The net with the most pins and nails.
+QString LargestNet(const BoardModel& m)
+{
+    QHash<QString, int> count;
+    for (const auto* pins : {&m.TopPins, &m.BottomPins})
+        for (const PinRecord& p : *pins)
+            ++count[p.net];
+    for (const auto* nails : {&m.TopNails, &m.BottomNails})
+        for (const NailRecord& n : *nails)
+            ++count[n.netName];
+    QString best;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (!it.key().isEmpty() && (best.isEmpty() || it.value() > count[best]))
+            best = it.key();
+    return best;
+}
+
+qsizetype PixelsNot(const QImage& image, QRgb colour)
+{
+    qsizetype n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            n += (row[x] | 0xff000000u) != (colour | 0xff000000u);
+    }
+    return n;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(View)
+
+class RedrawPixelsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sameAsEveryRecordDrawn_data();
+    void sameAsEveryRecordDrawn();
+
+private:
+    QTemporaryDir dir_;
+    QHash<QString, QString> boards_;
+};
+
+void RedrawPixelsTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QFile demo(QStringLiteral(QUILLON_DEMO_DESCRIPTION));
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    boards_[QStringLiteral("demo")] = dir_.filePath(QStringLiteral("demo.qn"));
+    WriteJetFile(boards_[QStringLiteral("demo")], ParseDescription(demo.readAll()));
+    // A tenth of the large sample in pins, on a board of the same kind.
+    const BoardRecipe moderate{10.0, 7.0, 800, 6000, 2000, 300, 10};
+    boards_[QStringLiteral("generated")] = dir_.filePath(QStringLiteral("generated.qn"));
+    WriteJetFile(boards_[QStringLiteral("generated")], GenerateBoard(moderate, 7));
+}
+
+void RedrawPixelsTest::sameAsEveryRecordDrawn_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<View>("view");
+    QTest::addColumn<double>("dpr");
+    const std::pair<const char*, View> views[] = {
+        {"fitted", View::Fitted},        {"find span", View::FindSpan},   {"corner zoom", View::CornerZoom},
+        {"half off", View::HalfOff},     {"far off", View::FarOff},       {"turned", View::Turned},
+        {"marked, names", View::MarkedNamed}, {"smallest", View::Smallest}, {"largest", View::Largest},
+    };
+    for (const char* board : {"demo", "generated"})
+        for (const auto& [name, view] : views)
+            QTest::addRow("%s, %s", board, name) << QString::fromLatin1(board) << view << 1.0;
+    QTest::addRow("generated, fitted, ratio 2") << QStringLiteral("generated") << View::Fitted << 2.0;
+    QTest::addRow("generated, corner zoom, ratio 2") << QStringLiteral("generated") << View::CornerZoom << 2.0;
+    QTest::addRow("demo, marked, ratio 1.5") << QStringLiteral("demo") << View::MarkedNamed << 1.5;
+}
+
+void RedrawPixelsTest::sameAsEveryRecordDrawn()
+{
+    QFETCH(QString, board);
+    QFETCH(View, view);
+    QFETCH(double, dpr);
+
+    ImageSurface canvas(960, 540, 96, dpr), plain(960, 540, 96, dpr);
+    ImageSurface navigator(120, 84, 96, dpr);
+    ScriptedDialogs dialogs;
+    Viewer viewer{canvas, navigator, dialogs};
+    BoardModel& m = viewer.model;
+    const float W = canvas.Width(), H = canvas.Height();
+    QVERIFY(LoadBoard(m, boards_[board], W, H, dialogs));
+    const CentringOffsets centre = CentringPan(m, W, H);
+    PanBy(viewer, centre.dx, centre.dy);
+
+    switch (view) {
+    case View::Fitted:
+        break;
+    case View::FindSpan:
+        ZoomAbout(m, float(double(m.FindSpan) / m.BoardScale), W / 2, H / 2);
+        break;
+    case View::CornerZoom:
+        ZoomAbout(m, 8, W / 10, H / 10);
+        break;
+    case View::HalfOff:
+        PanBy(viewer, W * 0.6f, -H * 0.4f);
+        break;
+    case View::FarOff:
+        PanBy(viewer, -30 * W, 0);
+        break;
+    case View::Turned:
+        TurnBoard(viewer);
+        break;
+    case View::MarkedNamed:
+        dialogs.inputAnswers.push_back(LargestNet(m));
+        FindNet(viewer);
+        viewer.showPartNames = true;
+        break;
+    case View::Smallest:
+        for (int i = 0; i < 16; ++i)
+            ZoomAbout(m, 0.5f, W / 2, H / 2);
+        break;
+    case View::Largest: {
+        // About a pin, so its circle and its neighbours' reach far past the canvas.
+        const PinRecord& pin = m.TopPins[m.TopPins.size() / 2];
+        PanBy(viewer, float(W / 2 - pin.x), float(H / 2 - pin.y));
+        ZoomAbout(m, float(200000.0 / m.BoardScale), W / 2, H / 2);
+        break;
+    }
+    }
+
+    RedrawBoard(viewer);
+    StraightRedraw(plain, m, viewer.showPartNames);
+    const QImage fast = canvas.Image(), expected = plain.Image();
+    QCOMPARE(fast.size(), expected.size());
+
+    // A view that shows nothing must show nothing; every other shows the board.
+    if (view == View::FarOff)
+        QCOMPARE(PixelsNot(expected, qRgb(0, 0, 0)), 0);
+    else
+        QVERIFY(PixelsNot(expected, qRgb(0, 0, 0)) > 100);
+
+    qsizetype differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < fast.height(); ++y)
+        for (int x = 0; x < fast.width(); ++x)
+            if (fast.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
+                                            .arg(differing)
+                                            .arg(first.x())
+                                            .arg(first.y())));
+}
+
+QTEST_MAIN(RedrawPixelsTest)
+#include "redraw_pixels_test.moc"
