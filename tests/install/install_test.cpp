@@ -1,0 +1,211 @@
+// The installed tree: programs that run from where they land, a desktop entry the
+// desktop accepts, the board type by name and by content, and the icons.
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+const QString BoardType = QStringLiteral("application/x-quillon-board");
+
+struct Run {
+    bool started = false;
+    int status = -1;
+    QString out, err;
+};
+
+Run Start(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    Run run;
+    run.started = process.waitForStarted(-1);
+    if (!run.started || !process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The entry's keys of the [Desktop Entry] group.
+QMap<QString, QString> DesktopKeys(const QString& path)
+{
+    QMap<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    bool inEntry = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inEntry = line == QLatin1String("[Desktop Entry]");
+        else if (inEntry && line.contains(QLatin1Char('=')))
+            keys.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    }
+    return keys;
+}
+} // namespace
+
+class InstallTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void programs_data();
+    void programs();
+    void desktopEntry();
+    void boardTypeDefinition();
+    void boardTypeKnownToTheDesktop_data();
+    void boardTypeKnownToTheDesktop();
+    void icons_data();
+    void icons();
+    void installedInspectReadsTheDemoBoard();
+
+private:
+    QString Installed(const QString& relative) const { return prefix_.filePath(relative); }
+    QTemporaryDir prefix_;
+    bool mimeCache_ = false;
+};
+
+void InstallTest::initTestCase()
+{
+    QVERIFY(prefix_.isValid());
+    const Run install = Start(QStringLiteral(QUILLON_CMAKE), {QStringLiteral("--install"),
+                                                              QStringLiteral(QUILLON_BUILD_DIR),
+                                                              QStringLiteral("--prefix"), prefix_.path()});
+    QVERIFY2(install.status == 0, qPrintable(install.out + install.err));
+
+    // The desktop's view of the installed types: their cache, built as the package's
+    // trigger builds it, read before the system's own.
+    const QByteArray system = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(Installed(QStringLiteral("share"))) + ':' +
+                                 (system.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : system));
+    const Run update = Start(QStringLiteral("update-mime-database"), {Installed(QStringLiteral("share/mime"))});
+    if (update.started) {
+        QVERIFY2(update.status == 0 && update.err.trimmed().isEmpty(), qPrintable(update.err));
+        mimeCache_ = true;
+    }
+}
+
+void InstallTest::programs_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"quillon", "quillon-inspect", "qnmake", "quillon-jet-reader"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void InstallTest::programs()
+{
+    QFETCH(QString, name);
+    const QFileInfo program(Installed(QStringLiteral("bin/") + name));
+    QVERIFY2(program.isFile(), qPrintable(program.filePath()));
+    QVERIFY(program.isExecutable());
+}
+
+void InstallTest::desktopEntry()
+{
+    const QString path = Installed(QStringLiteral("share/applications/quillon.desktop"));
+    QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+    if (QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty())
+        QFAIL("desktop-file-validate is missing: apt-get install desktop-file-utils");
+    const Run validate = Start(QStringLiteral("desktop-file-validate"), {path});
+    QVERIFY2(validate.status == 0 && (validate.out + validate.err).trimmed().isEmpty(),
+             qPrintable(validate.out + validate.err));
+
+    const QMap<QString, QString> keys = DesktopKeys(path);
+    // One file, handed over whole: the viewer takes its whole command line as one path.
+    QCOMPARE(keys.value(QStringLiteral("Exec")), QStringLiteral("quillon %f"));
+    QVERIFY(QFileInfo(Installed(QStringLiteral("bin/quillon"))).isExecutable());
+    QCOMPARE(keys.value(QStringLiteral("Icon")), QStringLiteral("quillon"));
+    QCOMPARE(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
+    QVERIFY2(keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';')).contains(BoardType),
+             qPrintable(keys.value(QStringLiteral("MimeType"))));
+}
+
+void InstallTest::boardTypeDefinition()
+{
+    QFile file(Installed(QStringLiteral("share/mime/packages/quillon-board.xml")));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QXmlStreamReader xml(&file);
+    QStringList types, globs;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("mime-type"))
+            types << xml.attributes().value(QStringLiteral("type")).toString();
+        else if (xml.name() == QLatin1String("glob"))
+            globs << xml.attributes().value(QStringLiteral("pattern")).toString();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(types, QStringList{BoardType});
+    QCOMPARE(globs, QStringList{QStringLiteral("*.qn")});
+}
+
+void InstallTest::boardTypeKnownToTheDesktop_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("byName");
+    QTest::newRow("a name ending in .qn") << QStringLiteral("/nowhere/Board 7.qn") << true;
+    QTest::newRow("upper case") << QStringLiteral("/nowhere/BOARD.QN") << true;
+    // A board is a Jet database inside: the name must win over the content.
+    QTest::newRow("the demo board") << QStringLiteral(QUILLON_DEMO_BOARD) << false;
+}
+
+void InstallTest::boardTypeKnownToTheDesktop()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, byName);
+    if (!mimeCache_)
+        QSKIP("update-mime-database is missing: apt-get install shared-mime-info");
+    const QMimeDatabase types;
+    const QMimeType type = byName ? types.mimeTypeForFile(file, QMimeDatabase::MatchExtension)
+                                  : types.mimeTypeForFile(file);
+    QCOMPARE(type.name(), BoardType);
+    QVERIFY2(type.inherits(QStringLiteral("application/vnd.ms-access")), qPrintable(type.parentMimeTypes().join(' ')));
+    QCOMPARE(type.comment(), QStringLiteral("Quillon board file"));
+}
+
+void InstallTest::icons_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");   // 0 for the scalable one
+    QTest::newRow("scalable") << QStringLiteral("share/icons/hicolor/scalable/apps/quillon.svg") << 0;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QStringLiteral("%1 pixels").arg(size)))
+            << QStringLiteral("share/icons/hicolor/%1x%1/apps/quillon.png").arg(size) << size;
+}
+
+void InstallTest::icons()
+{
+    QFETCH(QString, path);
+    QFETCH(int, size);
+    const QString file = Installed(path);
+    QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+    if (size == 0) {
+        QFile svg(file);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&svg);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), QLatin1String("svg"));
+        return;
+    }
+    const QImage image(file);
+    QCOMPARE(image.size(), QSize(size, size));
+}
+
+void InstallTest::installedInspectReadsTheDemoBoard()
+{
+    // Run from the installed tree: it finds the reader helper beside itself there.
+    const Run inspect = Start(Installed(QStringLiteral("bin/quillon-inspect")), {QStringLiteral(QUILLON_DEMO_BOARD)});
+    QVERIFY2(inspect.status == 0, qPrintable(inspect.err));
+    QVERIFY2(inspect.out.contains(QStringLiteral("Outline       80 points")), qPrintable(inspect.out));
+    QVERIFY(inspect.out.contains(QStringLiteral("Messages      none")));
+}
+
+QTEST_GUILESS_MAIN(InstallTest)
+#include "install_test.moc"
