@@ -30,6 +30,23 @@ int CanvasWidget::ButtonCode(Qt::MouseButtons buttons)
     return code;
 }
 
+bool CanvasWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    bool screenChange = event->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    screenChange = screenChange || event->type() == QEvent::DevicePixelRatioChange;
+#endif
+    // A window dragged to a screen of another scale gets no resize; the picture would
+    // stay at the old screen's resolution.
+    if (screenChange && devicePixelRatioF() != surface_.DevicePixelRatio()) {
+        surface_.SetDevicePixelRatio(devicePixelRatioF());
+        if (onDevicePixelRatioChange)
+            onDevicePixelRatioChange();
+    }
+    return handled;
+}
+
 void CanvasWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

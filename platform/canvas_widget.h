@@ -20,11 +20,15 @@ public:
     std::function<void(int buttons, float x, float y)> onMove;
     std::function<void(int button, float x, float y)> onRelease;
     std::function<void()> onDoubleClick;
+    // The widget moved to a screen of another pixel ratio; the surface already follows it
+    // and its picture waits to be drawn again at the new resolution.
+    std::function<void()> onDevicePixelRatioChange;
 
     static int ButtonCode(Qt::MouseButtons buttons);
     float ToTwips(double pixels) const { return float(pixels * 1440.0 / dpi_); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -73,6 +73,7 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
     CreateMenus();
     WireCanvas();
     NameForAssistiveTools();
+    FollowScreenScale();
     setAcceptDrops(true);
     qApp->installEventFilter(this);
 

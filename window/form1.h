@@ -8,6 +8,7 @@
 #include "platform/image_surface.h"
 #include <QMainWindow>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 class CanvasWidget;
@@ -82,6 +83,8 @@ private:
     void CreateMenus();
     void WireCanvas();
     void NameForAssistiveTools();
+    // Draws the picture again when the window moves to a screen of another pixel ratio.
+    void FollowScreenScale();
     // What screen readers read of the changing controls: the side, the status, the marks.
     void DescribeForAssistiveTools();
     // Runs a routine of the viewer, then shows what it changed.
@@ -99,4 +102,5 @@ private:
     static constexpr ControlGeometry DesignedNavigator{1320, 720, 1815, 1455};
     ControlGeometry navigatorPlace_ = DesignedNavigator;
     bool opening_ = false;
+    std::array<QString, 6> describedMarks_;   // the mark lists the canvas's description tells
 };

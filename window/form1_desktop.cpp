@@ -1,5 +1,6 @@
-// The main window at home on the desktop: files dropped on it, and names and
-// descriptions that screen readers read.
+// The main window at home on the desktop: files dropped on it, names and descriptions
+// that screen readers read, screens of different scales.
+#include "display/renderer.h"
 #include "platform/canvas_widget.h"
 #include "window/form1.h"
 #include "window/marked_description.h"
@@ -60,10 +61,34 @@ void Form1::NameForAssistiveTools()
 
 void Form1::DescribeForAssistiveTools()
 {
+    // Runs after every event, pointer moves included: only what changed is set, so
+    // screen readers hear of real changes alone.
+    const auto name = [](QWidget* control, const QString& text) {
+        if (control->accessibleName() != text)
+            control->setAccessibleName(text);
+    };
     // The window's caption is a path, or "No Image": the name says whose window it is.
-    setAccessibleName(QStringLiteral("Quillon: ") + windowTitle());
-    lblTB->setAccessibleName(QStringLiteral("Side shown: ") + lblTB->text());
-    stbPanel1->setAccessibleName(stbPanel1->text().isEmpty() ? QStringLiteral("Status")
-                                                             : QStringLiteral("Status: ") + stbPanel1->text());
-    Picture1->setAccessibleDescription(MarkedDescription(viewer_.model));
+    name(this, QStringLiteral("Quillon: ") + windowTitle());
+    name(lblTB, QStringLiteral("Side shown: ") + lblTB->text());
+    name(stbPanel1, stbPanel1->text().isEmpty() ? QStringLiteral("Status") : QStringLiteral("Status: ") + stbPanel1->text());
+
+    const BoardModel& m = viewer_.model;
+    const std::array<QString, 6> marks{m.TopPinMarks,  m.BottomPinMarks,  m.TopPartMarks,
+                                       m.BottomPartMarks, m.TopNailMarks, m.BottomNailMarks};
+    if (Picture1->accessibleDescription().isEmpty() || marks != describedMarks_) {
+        describedMarks_ = marks;
+        Picture1->setAccessibleDescription(MarkedDescription(m));
+    }
+}
+
+void Form1::FollowScreenScale()
+{
+    const auto redraw = [this] {
+        // Lays the surfaces out at the new ratio, and paints the logo while no board is shown.
+        Form_Resize();
+        if (viewer_.commandsEnabled)
+            Run([](Viewer& v) { RedrawBoard(v); });
+    };
+    Picture1->onDevicePixelRatioChange = redraw;
+    picNavigate->onDevicePixelRatioChange = redraw;
 }

@@ -1,5 +1,6 @@
 // The main window on a screen scaled to 200 %: twips follow the logical pixels, the
 // canvas holds and shows device pixels, and an outline line is one device pixel wide.
+#include "display/renderer.h"
 #include "platform/canvas_widget.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/board_fixtures.h"
@@ -18,6 +19,21 @@ constexpr QRgb Red = qRgb(255, 0, 0);
 bool IsRed(const QImage& image, int x, int y)
 {
     return (image.pixel(x, y) | 0xff000000u) == Red;
+}
+
+// The first side of the small board's outline runs along its lower edge: one device
+// pixel wide, on the row its twips give.
+void CheckOutlineRow(const QImage& image, const std::vector<OutlinePoint>& outline, double dpi)
+{
+    QVERIFY(outline.size() >= 2);
+    const OutlinePoint a = outline[0], b = outline[1];
+    QCOMPARE(a.y, b.y);
+    const double devicePerTwip = Ratio * dpi / 1440.0;
+    const int row = int(std::floor(a.y * devicePerTwip + 0.5));
+    const int column = int(std::lround((a.x + b.x) / 2 * devicePerTwip));
+    QVERIFY2(IsRed(image, column, row), qPrintable(QStringLiteral("row %1").arg(row)));
+    QVERIFY(!IsRed(image, column, row - 1));
+    QVERIFY(!IsRed(image, column, row + 1));
 }
 
 struct Shown {
@@ -43,6 +59,7 @@ private slots:
     void outlineLineIsOneDevicePixelWide_data();
     void outlineLineIsOneDevicePixelWide();
     void clickFindsThePinAtItsLogicalPlace();
+    void screenOfAnotherScaleRedraws();
 
 private:
     QTemporaryDir dir_;
@@ -81,12 +98,6 @@ void HighDpiWindowTest::outlineLineIsOneDevicePixelWide()
     Shown s;
     s.form->OpenBoard(small_);
     QVERIFY(s.dialogs.shown.empty());
-    const std::vector<OutlinePoint>& outline = s.form->viewer().model.Outline;
-    QVERIFY(outline.size() >= 2);
-    // The small board's first side runs along its lower edge, from the left corner.
-    const OutlinePoint a = outline[0], b = outline[1];
-    QCOMPARE(a.y, b.y);
-
     QImage image;
     if (throughWidget) {
         const QPixmap shown = s.form->Picture1->grab();
@@ -97,12 +108,7 @@ void HighDpiWindowTest::outlineLineIsOneDevicePixelWide()
     }
     QCOMPARE(image.size(), s.form->Picture1->size() * Ratio);
 
-    const double devicePerTwip = Ratio * s.form->dpi() / 1440.0;
-    const int row = int(std::floor(a.y * devicePerTwip + 0.5));
-    const int column = int(std::lround((a.x + b.x) / 2 * devicePerTwip));
-    QVERIFY2(IsRed(image, column, row), qPrintable(QStringLiteral("row %1").arg(row)));
-    QVERIFY(!IsRed(image, column, row - 1));
-    QVERIFY(!IsRed(image, column, row + 1));
+    CheckOutlineRow(image, s.form->viewer().model.Outline, s.form->dpi());
 }
 
 void HighDpiWindowTest::clickFindsThePinAtItsLogicalPlace()
@@ -115,6 +121,26 @@ void HighDpiWindowTest::clickFindsThePinAtItsLogicalPlace()
     QTest::mouseClick(s.form->Picture1, Qt::LeftButton, {}, at);
     QCOMPARE(s.form->viewer().model.TopPinMarks, QStringLiteral(" 0"));
     QVERIFY(s.form->stbPanel1->text().startsWith(QStringLiteral("Part:U1  Pin:1")));
+}
+
+void HighDpiWindowTest::screenOfAnotherScaleRedraws()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    // As if the window had been drawn on a screen at 100 % before it came here.
+    s.form->canvasSurface().SetDevicePixelRatio(1);
+    s.form->navigatorSurface().SetDevicePixelRatio(1);
+    RedrawBoard(s.form->viewer());
+    QCOMPARE(s.form->canvasSurface().Image().size(), s.form->Picture1->size());
+
+    QEvent moved(QEvent::ScreenChangeInternal);
+    QCoreApplication::sendEvent(s.form->Picture1, &moved);
+    QCOMPARE(s.form->canvasSurface().DevicePixelRatio(), Ratio);
+    QCOMPARE(s.form->navigatorSurface().DevicePixelRatio(), Ratio);
+    const QImage image = s.form->canvasSurface().Image();
+    QCOMPARE(image.size(), s.form->Picture1->size() * Ratio);
+    CheckOutlineRow(image, s.form->viewer().model.Outline, s.form->dpi());
+    QVERIFY(s.dialogs.shown.empty());
 }
 
 int main(int argc, char* argv[])
