@@ -39,6 +39,7 @@ frmAbout::frmAbout(Dialogs& dialogs, QWidget* parent, double dpi, SysInfoService
     const QRect iconPlace = TwipsRect(240, 120, 4260, 1950, dpi_);
     picIcon = PlacedLabel(this, "picIcon", {}, iconPlace);
     picIcon->setAlignment(Qt::AlignCenter);
+    picIcon->setAccessibleName(QStringLiteral("Quillon logo"));
     picIcon->setPixmap(
         QPixmap::fromImage(QuillonLogo().scaled(iconPlace.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 

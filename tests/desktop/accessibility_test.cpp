@@ -1,5 +1,7 @@
 // What screen readers find in the windows: a name for every control, menu item and
 // window, and the board view's description of what is marked.
+#include "help/frm_about.h"
+#include "help/frm_help.h"
 #include "interaction/nail_detail_window.h"
 #include "platform/canvas_widget.h"
 #include "search/find_dialog.h"
@@ -93,6 +95,7 @@ private slots:
     void longMarkListsAreCounted();
     void findWindowFields();
     void netListWindow();
+    void otherWindowsNameEveryControl();
 
 private:
     QTemporaryDir dir_;
@@ -269,6 +272,26 @@ void AccessibilityTest::netListWindow()
     QCOMPARE(Read(window.labNet, QAccessible::Description), QStringLiteral("Net"));
     QCOMPARE(Read(window.cmdClose), QStringLiteral("Close"));
     QCOMPARE(Read(&window), QStringLiteral("Nail Detail"));
+}
+
+void AccessibilityTest::otherWindowsNameEveryControl()
+{
+    ScriptedDialogs dialogs;
+    frmAbout about(dialogs, nullptr, 96);
+    frmHelp help(nullptr, 96);
+    frmFind find;
+    find.setWindowTitle(QStringLiteral("Find Pin"));
+    find.SetPrompt(QStringLiteral("Pin, e.g. U1.1"));
+    frmNailDetail netList;
+    for (QWidget* window : std::initializer_list<QWidget*>{&about, &help, &find, &netList}) {
+        window->show();
+        QStringList unnamed;
+        int visited = 0;
+        CollectUnnamed(QAccessible::queryAccessibleInterface(window), window->windowTitle(), unnamed, visited);
+        QVERIFY(visited > 3);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        window->hide();
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)
