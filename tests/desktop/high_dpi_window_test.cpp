@@ -1,5 +1,6 @@
-// The main window on a screen scaled to 200 %: twips follow the logical pixels, the
-// canvas holds and shows device pixels, and an outline line is one device pixel wide.
+// The main window on a scaled screen (200 %, or the scale given as the argument
+// --scale 1.5): twips follow the logical pixels, the canvas holds and shows device
+// pixels, and an outline line is one device pixel wide.
 #include "display/renderer.h"
 #include "platform/canvas_widget.h"
 #include "tests/support/scripted_dialogs.h"
@@ -10,10 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <memory>
 
 namespace {
-constexpr double Ratio = 2;
 constexpr QRgb Red = qRgb(255, 0, 0);
 
 bool IsRed(const QImage& image, int x, int y)
@@ -23,12 +25,12 @@ bool IsRed(const QImage& image, int x, int y)
 
 // The first side of the small board's outline runs along its lower edge: one device
 // pixel wide, on the row its twips give.
-void CheckOutlineRow(const QImage& image, const std::vector<OutlinePoint>& outline, double dpi)
+void CheckOutlineRow(const QImage& image, const std::vector<OutlinePoint>& outline, double dpi, double ratio)
 {
     QVERIFY(outline.size() >= 2);
     const OutlinePoint a = outline[0], b = outline[1];
     QCOMPARE(a.y, b.y);
-    const double devicePerTwip = Ratio * dpi / 1440.0;
+    const double devicePerTwip = ratio * dpi / 1440.0;
     const int row = int(std::floor(a.y * devicePerTwip + 0.5));
     const int column = int(std::lround((a.x + b.x) / 2 * devicePerTwip));
     QVERIFY2(IsRed(image, column, row), qPrintable(QStringLiteral("row %1").arg(row)));
@@ -53,6 +55,9 @@ struct Shown {
 
 class HighDpiWindowTest : public QObject {
     Q_OBJECT
+public:
+    explicit HighDpiWindowTest(double ratio) : ratio_(ratio) {}
+
 private slots:
     void initTestCase();
     void twipsFollowLogicalPixels();
@@ -62,13 +67,20 @@ private slots:
     void screenOfAnotherScaleRedraws();
 
 private:
+    // The device pixels of a widget: its logical size scaled, a part pixel made whole.
+    QSize DeviceSize(const QWidget* widget) const
+    {
+        return QSize(int(std::ceil(widget->width() * ratio_)), int(std::ceil(widget->height() * ratio_)));
+    }
+
+    double ratio_;
     QTemporaryDir dir_;
     QString small_;
 };
 
 void HighDpiWindowTest::initTestCase()
 {
-    QCOMPARE(qApp->devicePixelRatio(), Ratio);
+    QCOMPARE(qApp->devicePixelRatio(), ratio_);
     QVERIFY(dir_.isValid());
     small_ = dir_.filePath(QStringLiteral("small.qn"));
     WriteSmallBoard(small_);
@@ -79,10 +91,10 @@ void HighDpiWindowTest::twipsFollowLogicalPixels()
     Shown s;
     const double twipsPerPixel = 1440.0 / s.form->logicalDpiX();
     QCOMPARE(s.form->dpi(), double(s.form->logicalDpiX()));
-    QCOMPARE(s.form->Picture1->devicePixelRatioF(), Ratio);
+    QCOMPARE(s.form->Picture1->devicePixelRatioF(), ratio_);
     QCOMPARE(double(s.form->canvasSurface().Width()), s.form->Picture1->width() * twipsPerPixel);
     QCOMPARE(double(s.form->canvasSurface().Height()), s.form->Picture1->height() * twipsPerPixel);
-    QCOMPARE(s.form->canvasSurface().Image().size(), s.form->Picture1->size() * Ratio);
+    QCOMPARE(s.form->canvasSurface().Image().size(), DeviceSize(s.form->Picture1));
 }
 
 void HighDpiWindowTest::outlineLineIsOneDevicePixelWide_data()
@@ -101,14 +113,14 @@ void HighDpiWindowTest::outlineLineIsOneDevicePixelWide()
     QImage image;
     if (throughWidget) {
         const QPixmap shown = s.form->Picture1->grab();
-        QCOMPARE(shown.devicePixelRatio(), Ratio);
+        QCOMPARE(shown.devicePixelRatio(), ratio_);
         image = shown.toImage();
     } else {
         image = s.form->canvasSurface().Image();
     }
-    QCOMPARE(image.size(), s.form->Picture1->size() * Ratio);
+    QCOMPARE(image.size(), DeviceSize(s.form->Picture1));
 
-    CheckOutlineRow(image, s.form->viewer().model.Outline, s.form->dpi());
+    CheckOutlineRow(image, s.form->viewer().model.Outline, s.form->dpi(), ratio_);
 }
 
 void HighDpiWindowTest::clickFindsThePinAtItsLogicalPlace()
@@ -135,21 +147,31 @@ void HighDpiWindowTest::screenOfAnotherScaleRedraws()
 
     QEvent moved(QEvent::ScreenChangeInternal);
     QCoreApplication::sendEvent(s.form->Picture1, &moved);
-    QCOMPARE(s.form->canvasSurface().DevicePixelRatio(), Ratio);
-    QCOMPARE(s.form->navigatorSurface().DevicePixelRatio(), Ratio);
+    QCOMPARE(s.form->canvasSurface().DevicePixelRatio(), ratio_);
+    QCOMPARE(s.form->navigatorSurface().DevicePixelRatio(), ratio_);
     const QImage image = s.form->canvasSurface().Image();
-    QCOMPARE(image.size(), s.form->Picture1->size() * Ratio);
-    CheckOutlineRow(image, s.form->viewer().model.Outline, s.form->dpi());
+    QCOMPARE(image.size(), DeviceSize(s.form->Picture1));
+    CheckOutlineRow(image, s.form->viewer().model.Outline, s.form->dpi(), ratio_);
     QVERIFY(s.dialogs.shown.empty());
 }
 
 int main(int argc, char* argv[])
 {
-    // A screen scaled to 200 %, set before the application reads its screens.
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    HighDpiWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    // The scale is taken off the arguments before the test library reads them.
+    QByteArray scale = "2";
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
+            scale = argv[++i];
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    // A scaled screen, set before the application reads its screens.
+    qputenv("QT_SCALE_FACTOR", scale);
+    QApplication app(restCount, rest.data());
+    HighDpiWindowTest test(scale.toDouble());
+    return QTest::qExec(&test, restCount, rest.data());
 }
 
 #include "high_dpi_window_test.moc"
