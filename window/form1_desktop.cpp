@@ -41,7 +41,8 @@ void Form1::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Opened once the drop is over: the file manager that sent it must not wait on our
     // message boxes.
-    QMetaObject::invokeMethod(this, [this, path] { OpenChosenFile(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenChosenFile(path); }, Qt::QueuedConnection);
 }
 
 void Form1::NameForAssistiveTools()
@@ -70,11 +71,12 @@ void Form1::DescribeForAssistiveTools()
     // The window's caption is a path, or "No Image": the name says whose window it is.
     name(this, QStringLiteral("Quillon: ") + windowTitle());
     name(lblTB, QStringLiteral("Side shown: ") + lblTB->text());
-    name(stbPanel1, stbPanel1->text().isEmpty() ? QStringLiteral("Status") : QStringLiteral("Status: ") + stbPanel1->text());
+    name(stbPanel1, stbPanel1->text().isEmpty() ? QStringLiteral("Status")
+                                                : QStringLiteral("Status: ") + stbPanel1->text());
 
     const BoardModel& m = viewer_.model;
-    const std::array<QString, 6> marks{m.TopPinMarks,  m.BottomPinMarks,  m.TopPartMarks,
-                                       m.BottomPartMarks, m.TopNailMarks, m.BottomNailMarks};
+    const std::array<QString, 6> marks{m.TopPinMarks,     m.BottomPinMarks, m.TopPartMarks,
+                                       m.BottomPartMarks, m.TopNailMarks,   m.BottomNailMarks};
     if (Picture1->accessibleDescription().isEmpty() || marks != describedMarks_) {
         describedMarks_ = marks;
         Picture1->setAccessibleDescription(MarkedDescription(m));

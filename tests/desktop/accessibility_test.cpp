@@ -81,7 +81,8 @@ PartBox Part(const char* name)
 }
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -149,7 +150,8 @@ void AccessibilityTest::nothingAnnouncedGoesUnnamed()
     }
     QStringList unnamed;
     int visited = 0;
-    CollectUnnamed(QAccessible::queryAccessibleInterface(s.form.get()), QStringLiteral("Form1"), unnamed, visited);
+    CollectUnnamed(QAccessible::queryAccessibleInterface(s.form.get()), QStringLiteral("Form1"), unnamed,
+                   visited);
     QVERIFY2(visited > 20, "the walk must reach the controls and the menu items");
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 
@@ -202,15 +204,48 @@ void AccessibilityTest::markedDescription_data()
     QTest::addColumn<QString>("topNails");
     QTest::addColumn<QString>("bottomNails");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing") << "" << "" << "" << "" << "" << "Nothing marked";
-    QTest::newRow("a pin") << " 1" << "" << "" << "" << "" << "Marked: pin U1.3";
-    QTest::newRow("pins in list order") << " 1 0" << "" << "" << "" << "" << "Marked: pin U1.3, pin U1.2";
-    QTest::newRow("a bottom pin") << "" << " 0" << "" << "" << "" << "Marked: pin R5.1 (bottom)";
-    QTest::newRow("a part") << "" << "" << " 0" << "" << "" << "Marked: part U1";
-    QTest::newRow("pins, parts, then nails") << " 0" << "" << " 0" << " 0" << " 0"
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "Nothing marked";
+    QTest::newRow("a pin") << " 1"
+                           << ""
+                           << ""
+                           << ""
+                           << ""
+                           << "Marked: pin U1.3";
+    QTest::newRow("pins in list order") << " 1 0"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "Marked: pin U1.3, pin U1.2";
+    QTest::newRow("a bottom pin") << ""
+                                  << " 0"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "Marked: pin R5.1 (bottom)";
+    QTest::newRow("a part") << ""
+                            << ""
+                            << " 0"
+                            << ""
+                            << ""
+                            << "Marked: part U1";
+    QTest::newRow("pins, parts, then nails") << " 0"
+                                             << ""
+                                             << " 0"
+                                             << " 0"
+                                             << " 0"
                                              << "Marked: pin U1.2, part U1, nail TP12, nail TP40 (bottom)";
-    QTest::newRow("an index beyond the records is passed over") << " 7 1" << "" << "" << " 3" << ""
-                                                                 << "Marked: pin U1.3";
+    QTest::newRow("an index beyond the records is passed over") << " 7 1"
+                                                                << ""
+                                                                << ""
+                                                                << " 3"
+                                                                << ""
+                                                                << "Marked: pin U1.3";
 }
 
 void AccessibilityTest::markedDescription()
@@ -287,7 +322,8 @@ void AccessibilityTest::otherWindowsNameEveryControl()
         window->show();
         QStringList unnamed;
         int visited = 0;
-        CollectUnnamed(QAccessible::queryAccessibleInterface(window), window->windowTitle(), unnamed, visited);
+        CollectUnnamed(QAccessible::queryAccessibleInterface(window), window->windowTitle(), unnamed,
+                       visited);
         QVERIFY(visited > 3);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         window->hide();

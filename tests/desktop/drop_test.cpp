@@ -52,7 +52,8 @@ QUrl File(const QString& path)
 }
 } // namespace
 
-class DropTest : public QObject {
+class DropTest : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -80,16 +81,18 @@ void DropTest::initTestCase()
 
 void DropTest::dropOpens_data()
 {
-    QTest::addColumn<QStringList>("dropped");   // local paths, or urls when they hold "://"
+    QTest::addColumn<QStringList>("dropped"); // local paths, or urls when they hold "://"
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<bool>("shown");            // a board is drawn and the commands usable
+    QTest::addColumn<bool>("shown"); // a board is drawn and the commands usable
 
     const QString missing = QDir::tempPath() + QStringLiteral("/no such board.qn");
     QTest::newRow("one board") << QStringList{small_} << small_ << QStringList{} << true;
-    QTest::newRow("several files open the first") << QStringList{small_, square_} << small_ << QStringList{} << true;
+    QTest::newRow("several files open the first")
+        << QStringList{small_, square_} << small_ << QStringList{} << true;
     QTest::newRow("a web address before a file is passed over")
-        << QStringList{QStringLiteral("https://example.invalid/board.qn"), small_} << small_ << QStringList{} << true;
+        << QStringList{QStringLiteral("https://example.invalid/board.qn"), small_} << small_ << QStringList{}
+        << true;
     QTest::newRow("a missing file") << QStringList{missing} << QStringLiteral("No Image")
                                     << QStringList{QStringLiteral("Can't find the File")} << false;
     QTest::newRow("a folder") << QStringList{dir_.path()} << QStringLiteral("No Image")
@@ -127,8 +130,8 @@ void DropTest::dragsWithoutAFileAreRefused_data()
 {
     QTest::addColumn<QStringList>("urls");
     QTest::newRow("no urls at all") << QStringList{};
-    QTest::newRow("web addresses only")
-        << QStringList{QStringLiteral("https://example.invalid/a.qn"), QStringLiteral("ftp://example.invalid/b.qn")};
+    QTest::newRow("web addresses only") << QStringList{QStringLiteral("https://example.invalid/a.qn"),
+                                                       QStringLiteral("ftp://example.invalid/b.qn")};
 }
 
 void DropTest::dragsWithoutAFileAreRefused()
@@ -149,7 +152,7 @@ void DropTest::dropReplacesTheOpenBoard()
     s.form->OpenBoard(square_);
     s.form->mnuTurn->trigger();
     QVERIFY(!s.form->viewer().model.ShowingTop);
-    const size_t shownBefore = s.dialogs.shown.size();   // the square board has no bottom side
+    const size_t shownBefore = s.dialogs.shown.size(); // the square board has no bottom side
     QVERIFY(s.Drop({File(small_)}));
     QCOMPARE(s.form->windowTitle(), small_);
     QVERIFY(s.form->viewer().model.ShowingTop);

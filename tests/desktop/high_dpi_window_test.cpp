@@ -12,8 +12,8 @@
 #include <QTest>
 #include <cmath>
 #include <cstring>
-#include <vector>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr QRgb Red = qRgb(255, 0, 0);
@@ -53,7 +53,8 @@ struct Shown {
 };
 } // namespace
 
-class HighDpiWindowTest : public QObject {
+class HighDpiWindowTest : public QObject
+{
     Q_OBJECT
 public:
     explicit HighDpiWindowTest(double ratio) : ratio_(ratio) {}

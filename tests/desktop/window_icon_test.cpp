@@ -3,7 +3,8 @@
 #include "window/form1.h"
 #include <QTest>
 
-class WindowIconTest : public QObject {
+class WindowIconTest : public QObject
+{
     Q_OBJECT
 private slots:
     void sizes_data();

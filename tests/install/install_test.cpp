@@ -52,7 +52,8 @@ QMap<QString, QString> DesktopKeys(const QString& path)
 }
 } // namespace
 
-class InstallTest : public QObject {
+class InstallTest : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -75,9 +76,9 @@ private:
 void InstallTest::initTestCase()
 {
     QVERIFY(prefix_.isValid());
-    const Run install = Start(QStringLiteral(QUILLON_CMAKE), {QStringLiteral("--install"),
-                                                              QStringLiteral(QUILLON_BUILD_DIR),
-                                                              QStringLiteral("--prefix"), prefix_.path()});
+    const Run install =
+        Start(QStringLiteral(QUILLON_CMAKE), {QStringLiteral("--install"), QStringLiteral(QUILLON_BUILD_DIR),
+                                              QStringLiteral("--prefix"), prefix_.path()});
     QVERIFY2(install.status == 0, qPrintable(install.out + install.err));
 
     // The desktop's view of the installed types: their cache, built as the package's
@@ -85,7 +86,8 @@ void InstallTest::initTestCase()
     const QByteArray system = qgetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_DIRS", QFile::encodeName(Installed(QStringLiteral("share"))) + ':' +
                                  (system.isEmpty() ? QByteArray("/usr/local/share:/usr/share") : system));
-    const Run update = Start(QStringLiteral("update-mime-database"), {Installed(QStringLiteral("share/mime"))});
+    const Run update =
+        Start(QStringLiteral("update-mime-database"), {Installed(QStringLiteral("share/mime"))});
     if (update.started) {
         QVERIFY2(update.status == 0 && update.err.trimmed().isEmpty(), qPrintable(update.err));
         mimeCache_ = true;
@@ -163,17 +165,18 @@ void InstallTest::boardTypeKnownToTheDesktop()
     if (!mimeCache_)
         QSKIP("update-mime-database is missing: apt-get install shared-mime-info");
     const QMimeDatabase types;
-    const QMimeType type = byName ? types.mimeTypeForFile(file, QMimeDatabase::MatchExtension)
-                                  : types.mimeTypeForFile(file);
+    const QMimeType type =
+        byName ? types.mimeTypeForFile(file, QMimeDatabase::MatchExtension) : types.mimeTypeForFile(file);
     QCOMPARE(type.name(), BoardType);
-    QVERIFY2(type.inherits(QStringLiteral("application/vnd.ms-access")), qPrintable(type.parentMimeTypes().join(' ')));
+    QVERIFY2(type.inherits(QStringLiteral("application/vnd.ms-access")),
+             qPrintable(type.parentMimeTypes().join(' ')));
     QCOMPARE(type.comment(), QStringLiteral("Quillon board file"));
 }
 
 void InstallTest::icons_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<int>("size");   // 0 for the scalable one
+    QTest::addColumn<int>("size"); // 0 for the scalable one
     QTest::newRow("scalable") << QStringLiteral("share/icons/hicolor/scalable/apps/quillon.svg") << 0;
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         QTest::newRow(qPrintable(QStringLiteral("%1 pixels").arg(size)))
@@ -201,7 +204,8 @@ void InstallTest::icons()
 void InstallTest::installedInspectReadsTheDemoBoard()
 {
     // Run from the installed tree: it finds the reader helper beside itself there.
-    const Run inspect = Start(Installed(QStringLiteral("bin/quillon-inspect")), {QStringLiteral(QUILLON_DEMO_BOARD)});
+    const Run inspect =
+        Start(Installed(QStringLiteral("bin/quillon-inspect")), {QStringLiteral(QUILLON_DEMO_BOARD)});
     QVERIFY2(inspect.status == 0, qPrintable(inspect.err));
     QVERIFY2(inspect.out.contains(QStringLiteral("Outline       80 points")), qPrintable(inspect.out));
     QVERIFY(inspect.out.contains(QStringLiteral("Messages      none")));
