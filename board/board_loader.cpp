@@ -78,6 +78,27 @@ QString Shown(const QVariant& value)
     return ValueText(value).value_or(value.toString());
 }
 
+// A column of a statement's result, found by name on first use and by position after,
+// so a result set of a quarter of a million rows is not searched by name cell by cell.
+class Column
+{
+public:
+    Column(const QString& name) : name_(name) {}
+    const QString& Name() const { return name_; }
+    // -1 when the result has no such column.
+    int Index(const ResultSet& rs) const
+    {
+        if (index_ == Unresolved)
+            index_ = rs.ColumnIndex(name_);
+        return index_;
+    }
+
+private:
+    static constexpr int Unresolved = -2;
+    QString name_;
+    mutable int index_ = Unresolved;
+};
+
 // Reads the columns of one statement's rows and turns every refusal into a LoadError that
 // names the file, the table, the column and the row (counted from 1).
 class Reader
@@ -90,13 +111,12 @@ public:
         throw LoadError(QStringLiteral("Cannot read the board file \"%1\": %2").arg(path_, what));
     }
 
-    QVariant Value(const ResultSet& rs, const Source& src, const QString& column) const
+    const QVariant& Value(const ResultSet& rs, const Source& src, const Column& column) const
     {
-        try {
-            return rs.Value(column);
-        } catch (const LoadError&) {
-            Fail(QStringLiteral("table \"%1\" has no column \"%2\".").arg(src.table, column));
-        }
+        const int index = column.Index(rs);
+        if (index < 0)
+            Fail(QStringLiteral("table \"%1\" has no column \"%2\".").arg(src.table, column.Name()));
+        return rs.ValueAt(index);
     }
 
     [[noreturn]] void Refuse(const Source& src, const QString& resultColumn, qsizetype row,
@@ -121,70 +141,70 @@ public:
                  .arg(subject, Shown(value), place, refusal.isEmpty() ? Refusal(kind) : refusal));
     }
 
-    double Number(const ResultSet& rs, const Source& src, const QString& column, qsizetype row) const
+    double Number(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
-        const QVariant value = Value(rs, src, column);
+        const QVariant& value = Value(rs, src, column);
         const std::optional<double> number = ToNumber(value);
         if (!number)
-            Refuse(src, column, row, value, Kind::Number);
+            Refuse(src, column.Name(), row, value, Kind::Number);
         return *number;
     }
 
     // A missing value is allowed here: the extents of an empty table are missing.
-    std::optional<double> MaybeNumber(const ResultSet& rs, const Source& src, const QString& column) const
+    std::optional<double> MaybeNumber(const ResultSet& rs, const Source& src, const Column& column) const
     {
-        const QVariant value = Value(rs, src, column);
+        const QVariant& value = Value(rs, src, column);
         if (value.isNull() || !value.isValid())
             return std::nullopt;
         return Number(rs, src, column, 0);
     }
 
     // value x factor, refused when the product leaves the range of a double.
-    double Scaled(const ResultSet& rs, const Source& src, const QString& column, qsizetype row, double factor,
+    double Scaled(const ResultSet& rs, const Source& src, const Column& column, qsizetype row, double factor,
                   double offset = 0) const
     {
         const double v = Number(rs, src, column, row);
         const double scaled = v * factor + offset;
         if (!std::isfinite(scaled))
-            Refuse(src, column, row, rs.Value(column), Kind::Number,
+            Refuse(src, column.Name(), row, Value(rs, src, column), Kind::Number,
                    QStringLiteral("which is too large to be drawn at this scale"));
         return scaled;
     }
 
-    double NumberThroughText(const ResultSet& rs, const Source& src, const QString& column,
+    double NumberThroughText(const ResultSet& rs, const Source& src, const Column& column,
                              qsizetype row) const
     {
-        const QVariant value = Value(rs, src, column);
+        const QVariant& value = Value(rs, src, column);
         const std::optional<double> number = ToNumberThroughText(value);
         if (!number)
-            Refuse(src, column, row, value, Kind::NumberThroughText);
+            Refuse(src, column.Name(), row, value, Kind::NumberThroughText);
         return *number;
     }
 
-    int16_t Group(const ResultSet& rs, const Source& src, const QString& column, qsizetype row) const
+    int16_t Group(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
-        const QVariant value = Value(rs, src, column);
+        const QVariant& value = Value(rs, src, column);
         const std::optional<int16_t> group = ToGroup(value);
         if (!group)
-            Refuse(src, column, row, value, Kind::Group);
+            Refuse(src, column.Name(), row, value, Kind::Group);
         return *group;
     }
 
-    int16_t Int16(const ResultSet& rs, const Source& src, const QString& column, qsizetype row) const
+    int16_t Int16(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
-        const QVariant value = Value(rs, src, column);
+        const QVariant& value = Value(rs, src, column);
         const std::optional<int16_t> whole = ToInt16(value);
         if (!whole)
-            Refuse(src, column, row, value, Kind::Int16);
+            Refuse(src, column.Name(), row, value, Kind::Int16);
         return *whole;
     }
 
-    QString Text(const ResultSet& rs, const Source& src, const QString& column, qsizetype row) const
+    QString Text(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
-        const QVariant value = Value(rs, src, column);
+        const QVariant& value = Value(rs, src, column);
         const std::optional<QString> text = ToText(value);
         if (!text)
-            Refuse(src, column, row, value, Kind::Text);
+            Refuse(src, column.Name(), row, value, Kind::Text);
         return *text;
     }
 
@@ -244,17 +264,33 @@ CentringOffsets CentringPan(const BoardModel& model, float W, float H)
             ToFloat(static_cast<double>(H) / 2 - model.CentreY)};
 }
 
-bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs& dialogs)
+namespace {
+
+void CheckCanvas(const Reader& reader, float W, float H)
 {
-    const Reader reader(path);
     if (!(std::isfinite(W) && std::isfinite(H) && W > 0 && H > 0))
         reader.Fail(QStringLiteral("a canvas of %1 x %2 twips has no room to show a board.")
                         .arg(NumberText(W), NumberText(H)));
+}
+
+} // namespace
+
+bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs& dialogs)
+{
+    // The canvas is checked before the file is read at all.
+    CheckCanvas(Reader(path), W, H);
+    BoardDatabase db(path);
+    return LoadBoardFrom(model, db, path, W, H, dialogs);
+}
+
+bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, float W, float H, Dialogs& dialogs)
+{
+    const Reader reader(path);
+    CheckCanvas(reader, W, H);
 
     // Everything the load decides is built here and moved into the model only when the
     // load has run to its end, so a failed load leaves the previous board whole.
     BoardModel next;
-    BoardDatabase db(path);
 
     {
         ResultSet rs = db.Run(BoardStatements::OutlineExtents);
@@ -362,12 +398,14 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
         }
         const qsizetype n = rs.RowCount();
         next.Outline.resize(static_cast<size_t>(n));
+        const Column x(QStringLiteral("x")), y(QStringLiteral("y")), r(QStringLiteral("r")),
+            group(QStringLiteral("Group"));
         for (qsizetype k = 0; k < n; ++k) {
             OutlinePoint& p = next.Outline[static_cast<size_t>(k)];
-            p.x = reader.Scaled(rs, src, QStringLiteral("x"), k, scale);
-            p.y = reader.Scaled(rs, src, QStringLiteral("y"), k, -scale);
-            p.r = reader.NumberThroughText(rs, src, QStringLiteral("r"), k);
-            p.group = grouped ? reader.Group(rs, src, QStringLiteral("Group"), k) : int16_t(0);
+            p.x = reader.Scaled(rs, src, x, k, scale);
+            p.y = reader.Scaled(rs, src, y, k, -scale);
+            p.r = reader.NumberThroughText(rs, src, r, k);
+            p.group = grouped ? reader.Group(rs, src, group, k) : int16_t(0);
             rs.MoveNext();
         }
         rs.Close();
@@ -375,14 +413,18 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
 
     auto pins = [&](const Source& src) {
         return
-            [&reader, &src, scale, colour = model.PinColour](const ResultSet& rs, qsizetype k, PinRecord& p) {
-                p.x = reader.Scaled(rs, src, QStringLiteral("X"), k, scale);
-                p.y = reader.Scaled(rs, src, QStringLiteral("Y"), k, -scale);
-                p.pin = reader.Int16(rs, src, QStringLiteral("Pin"), k);
-                p.layer = reader.Int16(rs, src, QStringLiteral("Layer"), k);
-                p.name = reader.Text(rs, src, QStringLiteral("Name"), k);
-                p.net = reader.Text(rs, src, QStringLiteral("Net"), k);
-                p.part = reader.Text(rs, src, QStringLiteral("Part"), k);
+            [&reader, &src, scale, colour = model.PinColour, x = Column(QStringLiteral("X")),
+             y = Column(QStringLiteral("Y")), pin = Column(QStringLiteral("Pin")),
+             layer = Column(QStringLiteral("Layer")), name = Column(QStringLiteral("Name")),
+             net = Column(QStringLiteral("Net")),
+             part = Column(QStringLiteral("Part"))](const ResultSet& rs, qsizetype k, PinRecord& p) {
+                p.x = reader.Scaled(rs, src, x, k, scale);
+                p.y = reader.Scaled(rs, src, y, k, -scale);
+                p.pin = reader.Int16(rs, src, pin, k);
+                p.layer = reader.Int16(rs, src, layer, k);
+                p.name = reader.Text(rs, src, name, k);
+                p.net = reader.Text(rs, src, net, k);
+                p.part = reader.Text(rs, src, part, k);
                 p.colour = colour;
             };
     };
@@ -395,13 +437,15 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
     // The margin round a part's pins, grown with the scale like the pins' markers.
     const double m = static_cast<double>(model.PartMargin) * scale / model.MarkerDivisor;
     auto parts = [&](const Source& src) {
-        return [&reader, &src, scale, m, colour = model.PartColour](const ResultSet& rs, qsizetype k,
-                                                                    PartBox& box) {
-            box.x1 = reader.Scaled(rs, src, QStringLiteral("X1"), k, scale, -m);
-            box.x2 = reader.Scaled(rs, src, QStringLiteral("X2"), k, scale, m);
-            box.y1 = reader.Scaled(rs, src, QStringLiteral("Y1"), k, scale, -m);
-            box.y2 = reader.Scaled(rs, src, QStringLiteral("Y2"), k, scale, m);
-            box.name = reader.Text(rs, src, QStringLiteral("name"), k);
+        return [&reader, &src, scale, m, colour = model.PartColour, x1 = Column(QStringLiteral("X1")),
+                x2 = Column(QStringLiteral("X2")), y1 = Column(QStringLiteral("Y1")),
+                y2 = Column(QStringLiteral("Y2")),
+                name = Column(QStringLiteral("name"))](const ResultSet& rs, qsizetype k, PartBox& box) {
+            box.x1 = reader.Scaled(rs, src, x1, k, scale, -m);
+            box.x2 = reader.Scaled(rs, src, x2, k, scale, m);
+            box.y1 = reader.Scaled(rs, src, y1, k, scale, -m);
+            box.y2 = reader.Scaled(rs, src, y2, k, scale, m);
+            box.name = reader.Text(rs, src, name, k);
             box.colour = colour;
         };
     };
@@ -412,14 +456,16 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
                            dialogs, parts(BottomPartsSource));
 
     auto nails = [&](const Source& src) {
-        return [&reader, &src, scale, colour = model.PinColour](const ResultSet& rs, qsizetype k,
-                                                                NailRecord& nail) {
-            nail.x = reader.Scaled(rs, src, QStringLiteral("X"), k, scale);
-            nail.y = reader.Scaled(rs, src, QStringLiteral("Y"), k, -scale);
-            nail.grid = reader.Text(rs, src, QStringLiteral("Grid"), k);
-            nail.nail = reader.Text(rs, src, QStringLiteral("Nail"), k);
-            nail.netName = reader.Text(rs, src, QStringLiteral("NetName"), k);
-            nail.type = reader.Text(rs, src, QStringLiteral("Type"), k);
+        return [&reader, &src, scale, colour = model.PinColour, x = Column(QStringLiteral("X")),
+                y = Column(QStringLiteral("Y")), grid = Column(QStringLiteral("Grid")),
+                name = Column(QStringLiteral("Nail")), net = Column(QStringLiteral("NetName")),
+                type = Column(QStringLiteral("Type"))](const ResultSet& rs, qsizetype k, NailRecord& nail) {
+            nail.x = reader.Scaled(rs, src, x, k, scale);
+            nail.y = reader.Scaled(rs, src, y, k, -scale);
+            nail.grid = reader.Text(rs, src, grid, k);
+            nail.nail = reader.Text(rs, src, name, k);
+            nail.netName = reader.Text(rs, src, net, k);
+            nail.type = reader.Text(rs, src, type, k);
             nail.colour = colour;
         };
     };

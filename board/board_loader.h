@@ -11,6 +11,10 @@
 // exactly as it was: the new board is built apart and moved in only at the end.
 bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs& dialogs);
 
+// The same on a board file already read; path only names it in messages.
+class BoardDatabase;
+bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, float W, float H, Dialogs& dialogs);
+
 // The pan that puts the board centre in the middle of a W x H canvas, worked out in
 // double precision and handed on as the 32-bit offsets the view commands take.
 struct CentringOffsets {

@@ -16,21 +16,27 @@ class ResultSet {
 public:
     bool IsOpen() const { return open_; }
     void Close();
-    bool IsEmpty() const { return rows_.empty(); }
-    qsizetype RowCount() const { return qsizetype(rows_.size()); }
+    bool IsEmpty() const { return rowCount_ == 0; }
+    qsizetype RowCount() const { return qsizetype(rowCount_); }
     int ColumnCount() const { return int(columns_.size()); }
-    bool AtEnd() const { return current_ >= rows_.size(); }
+    bool AtEnd() const { return current_ >= rowCount_; }
     void MoveNext() { ++current_; }
     // The current row's value of a column named without regard to case: a null QVariant
     // for a missing value, double or qlonglong for numbers, QString for text.
     // Throws LoadError when there is no such column or no current row.
     QVariant Value(const QString& column) const;
+    // The position of a column named without regard to case, or -1 when there is none.
+    int ColumnIndex(const QString& column) const;
+    // The current row's value at a position from ColumnIndex; throws LoadError when there
+    // is no current row.
+    const QVariant& ValueAt(int column) const;
 
 private:
     friend class BoardDatabase;
     bool open_ = false;
     std::vector<QString> columns_;
-    std::vector<std::vector<QVariant>> rows_;
+    std::vector<QVariant> cells_;   // row after row, one value per column
+    size_t rowCount_ = 0;
     size_t current_ = 0;
     QString statement_; // names the statement in error texts
 };
@@ -42,6 +48,8 @@ public:
     explicit BoardDatabase(const QString& path);
     // The same under other limits on the reader helper (tests pass short ones).
     BoardDatabase(const QString& path, const ReaderLimits& limits);
+    // The same from output the helper already gave: its stream is checked as strictly.
+    BoardDatabase(const QString& path, const ReaderOutput& output);
     ~BoardDatabase();
     BoardDatabase(const BoardDatabase&) = delete;
     BoardDatabase& operator=(const BoardDatabase&) = delete;

@@ -1,0 +1,80 @@
+#include "fuzz/jet_reading.h"
+
+#include "platform/jet_reader/jet_table_rows.h"
+#include "platform/jet_reader/libmdb.h"
+#include "platform/reader_protocol.h"
+
+#include <memory>
+#include <stdexcept>
+#include <strings.h>
+
+namespace {
+
+using namespace reader_protocol;
+
+struct Failed {
+    Reason reason;
+    std::string message;
+};
+
+struct MdbClose {
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+struct TableFree {
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+
+MdbCatalogEntry* FindTable(MdbHandle* mdb, const std::string& name)
+{
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && strcasecmp(entry->object_name, name.c_str()) == 0)
+            return entry;
+    }
+    return nullptr;
+}
+
+void ReadTables(const std::string& path, std::string& out)
+{
+    std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
+    if (!mdb)
+        throw Failed{Reason::Damaged, "it is not a Jet database"};
+    if (mdb->f->jet_version != MDB_VER_JET4 && mdb->f->jet_version != MDB_VER_JET3)
+        throw Failed{Reason::Damaged, "it is not a Jet 4.0 database"};
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+        throw Failed{Reason::Damaged, "its catalog cannot be read"};
+    for (const char* name : {"layout", "pin", "Nail"}) {
+        MdbCatalogEntry* entry = FindTable(mdb.get(), name);
+        if (!entry)
+            continue;
+        std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
+        if (!table || !mdb_read_columns(table.get()))
+            throw Failed{Reason::Damaged, std::string("table ") + name + " cannot be read"};
+        try {
+            WriteTableFrames(table.get(),
+                             [&out](char type, const std::string& payload) { PutFrame(out, Frame(type), payload); });
+        } catch (const std::exception& e) {
+            throw Failed{Reason::Damaged, e.what()};
+        }
+    }
+}
+
+} // namespace
+
+JetReading ReadJetTables(const std::string& path)
+{
+    JetReading reading;
+    reading.stream.assign(kMagic, sizeof kMagic);
+    try {
+        ReadTables(path, reading.stream);
+        PutFrame(reading.stream, Frame::End, {});
+        reading.exitCode = kExitDone;
+    } catch (const Failed& failed) {
+        std::string payload;
+        payload.push_back(char(failed.reason));
+        PutText(payload, failed.message);
+        PutFrame(reading.stream, Frame::Failure, payload);
+        reading.exitCode = kExitFailure;
+    }
+    return reading;
+}
