@@ -46,6 +46,14 @@ QString ReaderHelperPath()
 
 ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits)
 {
+    QByteArray stream;
+    const int exitCode = RunReaderHelper(path, tables, limits, [&stream](QByteArrayView piece) { stream += piece; });
+    return ReaderOutput{stream, exitCode};
+}
+
+int RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits,
+                    const std::function<void(QByteArrayView)>& onOutput)
+{
     CheckFile(path);
     const QString helper = ReaderHelperPath();
     if (!QFileInfo(helper).isExecutable())
@@ -68,11 +76,17 @@ ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, con
     if (!process.waitForStarted(std::max<qint64>(deadline.remainingTime(), 1000)))
         throw ReaderError(path, QStringLiteral("the reader program %1 cannot start").arg(helper));
 
-    QByteArray stream;
-    for (;;) {
-        stream += process.readAllStandardOutput();
-        if (stream.size() > limits.maxStreamBytes)
+    qint64 total = 0;
+    auto take = [&] {
+        const QByteArray piece = process.readAllStandardOutput();
+        total += piece.size();
+        if (total > limits.maxStreamBytes)
             throw DamagedFileError(path, QStringLiteral("its tables are larger than %1 bytes").arg(limits.maxStreamBytes));
+        if (!piece.isEmpty())
+            onOutput(piece);
+    };
+    for (;;) {
+        take();
         if (process.state() == QProcess::NotRunning)
             break;
         if (deadline.hasExpired())
@@ -80,12 +94,10 @@ ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, con
                 path, QStringLiteral("reading it took longer than %1 seconds").arg(limits.wallMilliseconds / 1000.0));
         process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)) + 1);
     }
-    stream += process.readAllStandardOutput();
-    if (stream.size() > limits.maxStreamBytes)
-        throw DamagedFileError(path, QStringLiteral("its tables are larger than %1 bytes").arg(limits.maxStreamBytes));
+    take();
     // A signal, or an exit code the helper never chooses (a sanitizer's, a runtime's).
     if (process.exitStatus() == QProcess::CrashExit ||
         (process.exitCode() != reader_protocol::kExitDone && process.exitCode() != reader_protocol::kExitFailure))
         throw DamagedFileError(path, QStringLiteral("the reader stopped abnormally"));
-    return ReaderOutput{stream, process.exitCode()};
+    return process.exitCode();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Generous enough for a board of 250,000 pins, finite for a file that makes libmdb loop.
 struct ReaderLimits {
@@ -26,3 +27,9 @@ struct ReaderOutput {
 // writes more than the limit allows. A helper that ends with an error of its own
 // returns normally: its output says why.
 ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits);
+
+// The same, handing the output on piece by piece as it arrives, so the caller works
+// while the helper reads; returns the helper's exit code. Throws as the above, and
+// passes on whatever onOutput throws.
+int RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits,
+                    const std::function<void(QByteArrayView)>& onOutput);

@@ -99,67 +99,127 @@ QVariant ReadValue(Cursor& in, const ReaderStreamLimits& limits)
 
 } // namespace
 
-void DecodeReaderStream(const QByteArray& stream, const QString& path, ReaderSink& sink,
-                        const ReaderStreamLimits& limits)
-{
-    Cursor in(stream.constData(), stream.size(), path);
-    if (stream.size() < qint64(sizeof kMagic) || std::memcmp(in.Take(sizeof kMagic), kMagic, sizeof kMagic) != 0)
-        throw in.Damaged(QStringLiteral("the reader's output does not start as it should"));
+struct ReaderStreamDecoder::State {
+    State(const QString& p, ReaderSink& k, const ReaderStreamLimits& l) : path(p), sink(k), limits(l) {}
 
-    QSet<QString> tableNames;
-    qsizetype columnCount = -1; // no table yet
-    std::vector<QVariant> values;
-    for (;;) {
-        if (in.AtEnd())
-            throw in.Damaged(QStringLiteral("the reader's output ends early"));
-        const auto type = Frame(in.U8());
-        const uint32_t length = in.U32();
-        Cursor frame(in.Take(length), length, path);
-        switch (type) {
+    LoadError Damaged(const QString& detail) const { return DamagedFileError(path, detail); }
+
+    // One whole frame: its type and its payload.
+    void OnFrame(uint8_t frameType, const char* data, uint32_t length)
+    {
+        Cursor frame(data, length, path);
+        switch (reader_protocol::Frame(frameType)) {
         case Frame::Failure:
             ThrowFailure(frame, path);
         case Frame::End:
-            if (length != 0 || !in.AtEnd())
-                throw in.Damaged(QStringLiteral("the reader's output goes on past its end"));
+            if (length != 0)
+                throw Damaged(QStringLiteral("the reader's output goes on past its end"));
+            ended = true;
             return;
         case Frame::Table: {
             const QString name = frame.Text(1024);
             const uint32_t count = frame.U32();
             if (name.isEmpty() || count == 0 || count > uint32_t(limits.maxColumns))
-                throw in.Damaged(QStringLiteral("a table in the reader's output has no name or too many columns"));
+                throw Damaged(QStringLiteral("a table in the reader's output has no name or too many columns"));
             if (tableNames.size() >= limits.maxTables || tableNames.contains(name.toLower()))
-                throw in.Damaged(QStringLiteral("the reader's output repeats a table"));
+                throw Damaged(QStringLiteral("the reader's output repeats a table"));
             tableNames.insert(name.toLower());
             std::vector<ReaderColumn> columns;
             QSet<QString> columnNames;
             for (uint32_t i = 0; i < count; ++i) {
                 const auto kind = ColumnKind(frame.U8());
                 if (kind != ColumnKind::Number && kind != ColumnKind::Text)
-                    throw in.Damaged(QStringLiteral("a column in the reader's output has no known kind"));
+                    throw Damaged(QStringLiteral("a column in the reader's output has no known kind"));
                 ReaderColumn column{frame.Text(1024), kind == ColumnKind::Text};
                 if (column.name.isEmpty() || columnNames.contains(column.name.toLower()))
-                    throw in.Damaged(QStringLiteral("a column in the reader's output has no name or repeats one"));
+                    throw Damaged(QStringLiteral("a column in the reader's output has no name or repeats one"));
                 columnNames.insert(column.name.toLower());
                 columns.push_back(column);
             }
             if (!frame.AtEnd())
-                throw in.Damaged(QStringLiteral("a table frame in the reader's output is longer than its content"));
+                throw Damaged(QStringLiteral("a table frame in the reader's output is longer than its content"));
             columnCount = qsizetype(columns.size());
             sink.BeginTable(name, columns);
-            break;
+            return;
         }
         case Frame::Row:
             if (columnCount < 0)
-                throw in.Damaged(QStringLiteral("the reader's output has a row before any table"));
+                throw Damaged(QStringLiteral("the reader's output has a row before any table"));
             values.clear();
             for (qsizetype i = 0; i < columnCount; ++i)
                 values.push_back(ReadValue(frame, limits));
             if (!frame.AtEnd())
-                throw in.Damaged(QStringLiteral("a row in the reader's output is longer than its values"));
+                throw Damaged(QStringLiteral("a row in the reader's output is longer than its values"));
             sink.AddRow(values);
-            break;
-        default:
-            throw in.Damaged(QStringLiteral("the reader's output holds a frame of no known kind"));
+            return;
         }
+        throw Damaged(QStringLiteral("the reader's output holds a frame of no known kind"));
     }
+
+    const QString path;
+    ReaderSink& sink;
+    const ReaderStreamLimits limits;
+    QByteArray pending; // bytes not yet part of a whole frame
+    bool started = false;
+    bool ended = false;
+    QSet<QString> tableNames;
+    qsizetype columnCount = -1; // no table yet
+    std::vector<QVariant> values;
+};
+
+ReaderStreamDecoder::ReaderStreamDecoder(const QString& path, ReaderSink& sink, const ReaderStreamLimits& limits)
+    : state_(std::make_unique<State>(path, sink, limits))
+{
+}
+
+ReaderStreamDecoder::~ReaderStreamDecoder() = default;
+
+void ReaderStreamDecoder::Feed(QByteArrayView bytes)
+{
+    State& s = *state_;
+    if (bytes.isEmpty())
+        return;
+    if (s.ended)
+        throw s.Damaged(QStringLiteral("the reader's output goes on past its end"));
+    s.pending.append(bytes);
+    qsizetype at = 0;
+    if (!s.started) {
+        if (s.pending.size() < qsizetype(sizeof kMagic))
+            return;
+        if (std::memcmp(s.pending.constData(), kMagic, sizeof kMagic) != 0)
+            throw s.Damaged(QStringLiteral("the reader's output does not start as it should"));
+        s.started = true;
+        at = sizeof kMagic;
+    }
+    const char* data = s.pending.constData();
+    const qsizetype size = s.pending.size();
+    constexpr qsizetype header = 5; // type and length
+    while (!s.ended && size - at >= header) {
+        const auto* b = reinterpret_cast<const unsigned char*>(data + at + 1);
+        const uint32_t length = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        if (size - at - header < qsizetype(length))
+            break;
+        s.OnFrame(uint8_t(data[at]), data + at + header, length);
+        at += header + qsizetype(length);
+    }
+    if (s.ended && at != size)
+        throw s.Damaged(QStringLiteral("the reader's output goes on past its end"));
+    s.pending.remove(0, at);
+}
+
+void ReaderStreamDecoder::Finish()
+{
+    State& s = *state_;
+    if (!s.started)
+        throw s.Damaged(QStringLiteral("the reader's output does not start as it should"));
+    if (!s.ended)
+        throw s.Damaged(QStringLiteral("the reader's output ends early"));
+}
+
+void DecodeReaderStream(const QByteArray& stream, const QString& path, ReaderSink& sink,
+                        const ReaderStreamLimits& limits)
+{
+    ReaderStreamDecoder decoder(path, sink, limits);
+    decoder.Feed(stream);
+    decoder.Finish();
 }

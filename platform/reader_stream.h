@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 struct ReaderColumn {
@@ -30,3 +31,21 @@ struct ReaderStreamLimits {
 // ends with the helper's own report of a failure (a missing file, a damaged one...).
 void DecodeReaderStream(const QByteArray& stream, const QString& path, ReaderSink& sink,
                         const ReaderStreamLimits& limits = {});
+
+// The same check, on the stream piece by piece as it arrives, so a caller can store the
+// tables while the helper is still reading. Feed throws as soon as what it has seen is
+// wrong; Finish throws when the stream stopped short of its end.
+class ReaderStreamDecoder {
+public:
+    ReaderStreamDecoder(const QString& path, ReaderSink& sink, const ReaderStreamLimits& limits = {});
+    ~ReaderStreamDecoder();
+    ReaderStreamDecoder(const ReaderStreamDecoder&) = delete;
+    ReaderStreamDecoder& operator=(const ReaderStreamDecoder&) = delete;
+
+    void Feed(QByteArrayView bytes);
+    void Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

@@ -50,6 +50,9 @@ public:
         if (!file_ || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
             std::exit(kExitOutputLost);
         std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+        // A roomier pipe lets this process read on while the viewer stores what it sent.
+        if (fd >= 0)
+            fcntl(fd, F_SETPIPE_SZ, 1 << 20);
         std::fwrite(kMagic, 1, sizeof kMagic, file_);
     }
 
