@@ -4,6 +4,7 @@
 //
 // quillon-bench [--runs N] [--open-runs N] [BOARD.qn...]
 // Without boards it reads large.qn and huge.qn from the examples folder of the build.
+// quillon-bench --redraw-loop BOARD.qn N redraws the fitted board N times, for a profiler.
 #include "bench/harness.h"
 #include "bench/libmdb_baseline.h"
 #include "bench/painter_baseline.h"
@@ -17,12 +18,13 @@
 #include "tests/support/scripted_dialogs.h"
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <cstdio>
 #include <fstream>
-#include <map>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -75,17 +77,29 @@ QString Ms(double v)
 
 void PrintRow(const Row& r)
 {
-    const QString spread = Ms(r.measured.Min()) + QStringLiteral("–") + Ms(r.measured.Max());
-    QString base = QStringLiteral("–"), ratio = QStringLiteral("–");
+    const QString spread = Ms(r.measured.Min()) + QStringLiteral("-") + Ms(r.measured.Max());
+    QString base = QStringLiteral("-"), ratio = QStringLiteral("-");
     if (r.baseline) {
-        base = Ms(r.baseline->Median()) + QStringLiteral(" (") + Ms(r.baseline->Min()) + QStringLiteral("–") +
+        base = Ms(r.baseline->Median()) + QStringLiteral(" (") + Ms(r.baseline->Min()) + QStringLiteral("-") +
                Ms(r.baseline->Max()) + QStringLiteral(")");
         ratio = QString::number(r.measured.Median() / r.baseline->Median(), 'f', 2);
     }
-    std::printf("| %-5s | %-34s | %9s | %15s | %22s | %5s | %-22s | %-4s |\n", qPrintable(r.board),
+    const QString cpu = r.measured.cpuMs.empty() ? QStringLiteral("-") : Ms(r.measured.CpuMedian());
+    QString cpuRatio = QStringLiteral("-");
+    if (r.baseline && !r.measured.cpuMs.empty() && r.baseline->CpuMedian() > 0)
+        cpuRatio = QString::number(r.measured.CpuMedian() / r.baseline->CpuMedian(), 'f', 2);
+    std::printf("| %-5s | %-32s | %8s | %15s | %22s | %5s | %7s | %5s | %-24s | %-4s |\n", qPrintable(r.board),
                 qPrintable(r.figure), qPrintable(Ms(r.measured.Median())), qPrintable(spread), qPrintable(base),
-                qPrintable(ratio), qPrintable(r.target), qPrintable(r.verdict));
+                qPrintable(ratio), qPrintable(cpu), qPrintable(cpuRatio), qPrintable(r.target),
+                qPrintable(r.verdict));
     std::fflush(stdout);
+}
+
+// Other programs on the machine stretch the wall-clock figures; the table says how busy it was.
+QByteArray LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray("unknown\n");
 }
 
 QString Verdict(bool met) { return met ? QStringLiteral("met") : QStringLiteral("MISS"); }
@@ -130,7 +144,21 @@ struct MemoryFigures {
     long peakKb = -1, afterSecondKb = -1, afterLastKb = -1, helperPeakKb = -1;
 };
 
-// Opens the board ten times in this process and prints its memory figures.
+// Loads and redraws the board, then redraws it `count` times: a steady loop to profile.
+int RedrawLoop(const QString& path, int count)
+{
+    Board b;
+    b.Open(path);
+    for (int i = 0; i < count; ++i) {
+        RedrawBoard(b.viewer);
+        b.canvas.Image();
+    }
+    return 0;
+}
+
+// Opens the board ten times in this process and prints its memory figures. The resident
+// size after a reload is taken once the allocator has handed its free pages back, so
+// what it keeps cached for the next load does not read as growth.
 int MemoryChild(const QString& path)
 {
     Board b;
@@ -139,6 +167,7 @@ int MemoryChild(const QString& path)
         b.Open(path);
         if (i == 0)
             peak = StatusKb("VmHWM:");
+        malloc_trim(0);
         if (i == 1)
             second = StatusKb("VmRSS:");
         last = StatusKb("VmRSS:");
@@ -185,7 +214,7 @@ void BenchBoard(const QString& path, int runs, int openRuns)
     const Samples mdb = Measure(openRuns, [&] { FetchAllRowsWithLibmdb(path.toStdString()); });
     const bool openMet = !huge || (open.Median() <= 1.5 * mdb.Median() && open.Median() <= 1500);
     PrintRow({name, QStringLiteral("open (load + first redraw)"), open, mdb,
-              huge ? QStringLiteral("≤1.5× libmdb, ≤1500 ms") : QString(), huge ? Verdict(openMet) : QString()});
+              huge ? QStringLiteral("<=1.5x libmdb, <=1500 ms") : QString(), huge ? Verdict(openMet) : QString()});
 
     auto redraw = [&] {
         RedrawBoard(v);
@@ -195,7 +224,7 @@ void BenchBoard(const QString& path, int runs, int openRuns)
     const Samples fittedStraight = StraightPaint(runs, m, v.showPartNames);
     const bool fitMet = fitted.Median() <= 0.25 * fittedStraight.Median() && fitted.Median() <= 16;
     PrintRow({name, QStringLiteral("redraw, fitted view"), fitted, fittedStraight,
-              huge ? QStringLiteral("≤0.25× painter, ≤16 ms") : QString(), huge ? Verdict(fitMet) : QString()});
+              huge ? QStringLiteral("<=0.25x painter, <=16 ms") : QString(), huge ? Verdict(fitMet) : QString()});
 
     // A drag moves a few pixels per mouse move, one way then back.
     int step = 0;
@@ -205,14 +234,14 @@ void BenchBoard(const QString& path, int runs, int openRuns)
         b.canvas.Image();
     });
     PrintRow({name, QStringLiteral("drag step (PanBy + redraw)"), drag, std::nullopt,
-              huge ? QString() : QStringLiteral("≤8 ms"), huge ? QString() : Verdict(drag.Median() <= 8)});
+              huge ? QString() : QStringLiteral("<=8 ms"), huge ? QString() : Verdict(drag.Median() <= 8)});
 
     step = 0;
     const Samples zoom = Measure(runs, [&] {
         ZoomAbout(m, (step++ % 2) ? 0.5f : 2.0f, W / 2, H / 2);
         redraw();
     });
-    PrintRow({name, QStringLiteral("ZoomAbout ×2 or ×½ + redraw"), zoom, std::nullopt, {}, {}});
+    PrintRow({name, QStringLiteral("ZoomAbout x2 or x0.5 + redraw"), zoom, std::nullopt, {}, {}});
 
     ZoomAbout(m, float(double(m.FindSpan) / m.BoardScale), W / 2, H / 2);
     const Samples close = Measure(runs, redraw);
@@ -236,12 +265,12 @@ void BenchBoard(const QString& path, int runs, int openRuns)
     const double peakMb = mem.peakKb / 1024.0;
     const double growthMb = (mem.afterLastKb - mem.afterSecondKb) / 1024.0;
     // Allocator noise is a few pages; a leak of one board's records is tens of megabytes.
-    const bool grows = growthMb > 4;
+    const bool grows = growthMb > 1;
     PrintRow({name, QStringLiteral("peak memory after open, MB"), Single(peakMb), std::nullopt,
-              huge ? QStringLiteral("≤400 MB") : QString(), huge ? Verdict(mem.peakKb > 0 && peakMb <= 400) : QString()});
-    PrintRow({name, QStringLiteral("memory growth, reload 2→10, MB"), Single(growthMb), std::nullopt,
+              huge ? QStringLiteral("<=400 MB") : QString(), huge ? Verdict(mem.peakKb > 0 && peakMb <= 400) : QString()});
+    PrintRow({name, QStringLiteral("live memory growth, reload 2-10, MB"), Single(growthMb), std::nullopt,
               QStringLiteral("no growth"), Verdict(mem.peakKb > 0 && !grows)});
-    std::printf("|       | (reader helper peak: %.0f MB; resident after reload 2: %.0f MB, after 10: %.0f MB)\n",
+    std::printf("|       | (reader helper peak: %.0f MB; live after reload 2: %.1f MB, after 10: %.1f MB)\n",
                 mem.helperPeakKb / 1024.0, mem.afterSecondKb / 1024.0, mem.afterLastKb / 1024.0);
 }
 
@@ -255,6 +284,8 @@ int main(int argc, char* argv[])
     QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--memory-child"))
         return MemoryChild(args[1]);
+    if (args.size() == 3 && args[0] == QLatin1String("--redraw-loop"))
+        return RedrawLoop(args[1], args[2].toInt());
 
     int runs = 30, openRuns = 5;
     QStringList boards;
@@ -271,12 +302,11 @@ int main(int argc, char* argv[])
         boards << examples.filePath(QStringLiteral("large.qn")) << examples.filePath(QStringLiteral("huge.qn"));
     }
 
-    std::printf("Canvas %d x %d pixels at 96 dpi; times in ms, median of %d runs (open: %d), spread min–max.\n\n",
+    std::printf("Load average at the start: %s", LoadAverage().constData());
+    std::printf("Canvas %d x %d pixels at 96 dpi; times in ms, median of %d runs (open: %d), spread min-max; CPU: processor time of the viewer and its reader helper.\n\n",
                 CanvasWidthPx, CanvasHeightPx, runs, openRuns);
-    std::printf("| board | figure                             |    median |          spread | baseline median "
-                "(spread) | ratio | target                 | verdict |\n");
-    std::printf("|-------|------------------------------------|----------:|----------------:|-----------------"
-                "-------:|------:|------------------------|------|\n");
+    std::printf("| board | figure                           |   median |   spread min-max | baseline median (spread) | ratio | CPU med | CPU ratio | target                   | verdict |\n");
+    std::printf("|-------|----------------------------------|---------:|-----------------:|-------------------------:|------:|--------:|------:|--------------------------|------|\n");
     try {
         for (const QString& path : boards) {
             if (!QFileInfo::exists(path)) {
@@ -290,7 +320,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "quillon-bench: %s\n", e.what());
         return 1;
     }
-    std::printf("\nBaselines: open against fetching every row of the three tables with libmdb alone; "
+    std::printf("\nLoad average at the end: %s", LoadAverage().constData());
+    std::printf("Baselines: open against fetching every row of the three tables with libmdb alone; "
                 "redraw against one QPainter call per record.\n");
     return 0;
 }

@@ -45,6 +45,13 @@ public:
         if (length > maxBytes)
             throw Damaged(QStringLiteral("a text in the reader's output is too long"));
         const char* bytes = Take(length);
+        // Nearly every text of a board is ASCII, which reads the same as Latin-1 and
+        // needs no check beyond its bytes.
+        bool ascii = true;
+        for (uint32_t i = 0; i < length && ascii; ++i)
+            ascii = uint8_t(bytes[i]) < 0x80;
+        if (ascii)
+            return QString::fromLatin1(bytes, qsizetype(length));
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = decoder(QByteArrayView(bytes, length));
         if (decoder.hasError())

@@ -107,6 +107,8 @@ void SqliteBoardStore::BeginTable(const QString& name, const std::vector<ReaderC
 void SqliteBoardStore::AddRow(const std::vector<QVariant>& values)
 {
     sqlite3_stmt* statement = insert_.get();
+    if (buffers_.size() < values.size())
+        buffers_.resize(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
         const QVariant& value = values[i];
         const int index = int(i) + 1;
@@ -119,8 +121,25 @@ void SqliteBoardStore::AddRow(const std::vector<QVariant>& values)
             rc = sqlite3_bind_double(statement, index, value.toDouble());
             break;
         case QMetaType::QString: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            // ASCII, as nearly every board text is, goes through a buffer kept per column:
+            // no allocation per cell.
+            const QString& text = *static_cast<const QString*>(value.constData());
+            std::string& bytes = buffers_[i];
+            bytes.clear();
+            bool ascii = true;
+            for (const QChar c : text) {
+                if (c.unicode() >= 0x80) {
+                    ascii = false;
+                    break;
+                }
+                bytes.push_back(char(c.unicode()));
+            }
+            if (ascii) {
+                rc = sqlite3_bind_text(statement, index, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+            } else {
+                const QByteArray utf8 = text.toUtf8();
+                rc = sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            }
             break;
         }
         default:

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +41,7 @@ private:
     QString path_;
     SqliteHandle db_;
     SqliteStatement insert_;
+    std::vector<std::string> buffers_; // the current row's texts, bound without a copy
 };
 
 // "name" with inner quotes doubled: any name Jet allows becomes a valid identifier.
