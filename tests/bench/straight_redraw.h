@@ -1,18 +1,28 @@
 #pragma once
-// The canvas drawn the plain way: every record of the side shown, one surface call each,
-// culling nothing but the pins outside the canvas. The renderer must leave the same pixels.
+// The canvas drawn the plain way: every record of the side shown, culling nothing but the
+// pins outside the canvas, each line written into the image before the next is drawn, and
+// boxes as four single lines. The renderer, with whatever it defers, merges or skips,
+// must leave the same pixels.
 #include "display/palette.h"
-#include "display/surface.h"
 #include "display/viewer.h"
+#include "platform/image_surface.h"
 
-inline void StraightRedraw(Surface& canvas, const BoardModel& m, bool showPartNames)
+inline void StraightRedraw(ImageSurface& canvas, const BoardModel& m, bool showPartNames)
 {
+    auto line = [&canvas](float x1, float y1, float x2, float y2, QRgb colour) {
+        canvas.DrawLine(x1, y1, x2, y2, colour);
+        canvas.Image();
+    };
+    auto text = [&canvas](const QString& s) {
+        canvas.DrawText(s);
+        canvas.Image();
+    };
     canvas.SetBackdrop(nullptr);
     canvas.ClearDrawing();
     for (size_t i = 0; i + 1 < m.Outline.size(); ++i)
         if (m.Outline[i].group == m.Outline[i + 1].group)
-            canvas.DrawLine(float(m.Outline[i].x), float(m.Outline[i].y), float(m.Outline[i + 1].x),
-                            float(m.Outline[i + 1].y), OutlineRed);
+            line(float(m.Outline[i].x), float(m.Outline[i].y), float(m.Outline[i + 1].x), float(m.Outline[i + 1].y),
+                 OutlineRed);
     const float a = float(double(m.BoardScale) / m.MarkerDivisor);
     const float W = canvas.Width(), H = canvas.Height();
     for (const PinRecord& p : m.ShowingTop ? m.TopPins : m.BottomPins) {
@@ -20,24 +30,31 @@ inline void StraightRedraw(Surface& canvas, const BoardModel& m, bool showPartNa
         if (!(0 < x && x < W && 0 < y && y < H))
             continue;
         canvas.DrawCircle(x, y, a, PaletteColour(p.colour));
+        canvas.Image();
         if (p.colour != m.PinColour)
-            canvas.DrawText(p.part + QLatin1Char('.') + p.name);
+            text(p.part + QLatin1Char('.') + p.name);
     }
     for (const PartBox& b : m.ShowingTop ? m.TopParts : m.BottomParts) {
-        canvas.DrawBox(float(b.x2), float(b.y2), float(b.x1), float(b.y1), PaletteColour(b.colour));
+        // From (x2, y2) round to (x1, y1), where the name starts.
+        const QRgb c = PaletteColour(b.colour);
+        const float l = float(b.x2), t = float(b.y2), r = float(b.x1), btm = float(b.y1);
+        line(l, t, r, t, c);
+        line(l, btm, l, t, c);
+        line(l, btm, r, btm, c);
+        line(r, t, r, btm, c);
         if (b.colour != m.PartColour || showPartNames)
-            canvas.DrawText(b.name);
+            text(b.name);
     }
     const double d = a;
     for (const NailRecord& n : m.ShowingTop ? m.TopNails : m.BottomNails) {
         const QRgb c = PaletteColour(n.colour);
         const float x = float(n.x), y = float(n.y);
         const float left = float(n.x - d), right = float(n.x + d), top = float(n.y - d), bottom = float(n.y + d);
-        canvas.DrawLine(x, top, left, y, c);
-        canvas.DrawLine(left, y, x, bottom, c);
-        canvas.DrawLine(x, bottom, right, y, c);
-        canvas.DrawLine(right, y, x, top, c);
+        line(x, top, left, y, c);
+        line(left, y, x, bottom, c);
+        line(x, bottom, right, y, c);
+        line(right, y, x, top, c);
         if (n.colour != m.PinColour)
-            canvas.DrawText(n.nail);
+            text(n.nail);
     }
 }
