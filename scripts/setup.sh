@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   mdbtools-dev libsqlite3-dev
-  xvfb xauth desktop-file-utils
+  xvfb xauth x11-apps desktop-file-utils shared-mime-info
   clang libclang-rt-14-dev libbenchmark-dev
 )
 missing=()
