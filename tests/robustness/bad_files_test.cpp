@@ -116,8 +116,13 @@ void BadFilesTest::badFile_data()
                             << damaged << false;
     QTest::newRow("folder") << dir_.path() << QStringLiteral("it is a folder, not a file") << false;
     QTest::newRow("missing") << dir_.filePath("none.qn") << QStringLiteral("the file does not exist") << false;
-    QTest::newRow("crashes the Jet library")
-        << QStringLiteral(QUILLON_FIXTURES_DIR "/damaged/pin-usage-map-crash.qn") << damaged << false;
+    // Files the Jet library crashes on: the helper dies, the viewer says so.
+    const QDir crashes(QStringLiteral(QUILLON_FIXTURES_DIR "/damaged"));
+    const QStringList crashFiles = crashes.entryList({QStringLiteral("*.qn")}, QDir::Files);
+    QVERIFY(crashFiles.size() >= 3);
+    for (const QString& name : crashFiles)
+        QTest::addRow("reader crash: %s", qPrintable(name))
+            << crashes.filePath(name) << QStringLiteral("(the reader stopped abnormally)") << false;
 
     // Tables and columns left out.
     {
