@@ -202,6 +202,9 @@ void ImageSurface::Changed() const
 
 void ImageSurface::BeginPixels(QRgb colour)
 {
+    pixel_ = colour | 0xff000000u;
+    if (PixelsReady())
+        return;
     ApplyPendingClear();
     Changed();
     QImage& target = Target();
@@ -296,6 +299,28 @@ void ImageSurface::PlotCircle(double cx, double cy, double r)
     const int radius = Snap(r);
     const int x0 = Snap(cx), y0 = Snap(cy);
     int x = radius, y = 0, err = 1 - radius;
+    if (x0 - radius >= 0 && y0 - radius >= 0 && x0 + radius < bitsWidth_ && y0 + radius < bitsHeight_) {
+        // Wholly on the image, as nearly every pin is: the same walk without a test per pixel.
+        auto at = [this](int px, int py) { reinterpret_cast<QRgb*>(bits_ + py * stride_)[px] = pixel_; };
+        while (x >= y) {
+            at(x0 + x, y0 + y);
+            at(x0 + y, y0 + x);
+            at(x0 - y, y0 + x);
+            at(x0 - x, y0 + y);
+            at(x0 - x, y0 - y);
+            at(x0 - y, y0 - x);
+            at(x0 + y, y0 - x);
+            at(x0 + x, y0 - y);
+            ++y;
+            if (err < 0) {
+                err += 2 * y + 1;
+            } else {
+                --x;
+                err += 2 * (y - x) + 1;
+            }
+        }
+        return;
+    }
     while (x >= y) {
         Plot(x0 + x, y0 + y);
         Plot(x0 + y, y0 + x);
@@ -414,13 +439,57 @@ void ImageSurface::DrawBox(float x1, float y1, float x2, float y2, std::optional
 {
     BeginPixels(colour.value_or(fore_));
     const double k = DevicePerTwip();
-    const double l = x1 * k, t = y1 * k, r = x2 * k, b = y2 * k;
-    PlotLine(l, t, r, t);
-    PlotLine(r, t, r, b);
-    PlotLine(r, b, l, b);
-    PlotLine(l, b, l, t);
+    PlotBox(x1 * k, y1 * k, x2 * k, y2 * k);
     currentX_ = x2;
     currentY_ = y2;
+}
+
+// A row's pixels between two x, as PlotLine draws a level line: its ends held to one
+// pixel beyond the image, then rounded.
+void ImageSurface::FillRow(int y, double x1, double x2)
+{
+    if (unsigned(y) >= unsigned(bitsHeight_))
+        return;
+    const double w = bitsWidth_;
+    const int a = Snap(std::clamp(x1, -1.0, w)), b = Snap(std::clamp(x2, -1.0, w));
+    const int from = std::max(0, std::min(a, b)), to = std::min(bitsWidth_ - 1, std::max(a, b));
+    QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
+    std::fill(row + from, row + to + 1, pixel_);
+}
+
+// A column's pixels between two y, as PlotLine draws an upright line.
+void ImageSurface::FillColumn(int x, double y1, double y2)
+{
+    if (unsigned(x) >= unsigned(bitsWidth_))
+        return;
+    const double h = bitsHeight_;
+    const int a = Snap(std::clamp(y1, -1.0, h)), b = Snap(std::clamp(y2, -1.0, h));
+    const int from = std::max(0, std::min(a, b)), to = std::min(bitsHeight_ - 1, std::max(a, b));
+    for (int y = from; y <= to; ++y)
+        reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = pixel_;
+}
+
+// The four sides as PlotLine draws them, with the rounding and clipping done once per
+// side rather than once per end.
+void ImageSurface::PlotBox(double l, double t, double r, double b)
+{
+    if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(r) || !std::isfinite(b)) {
+        PlotLine(l, t, r, t);
+        PlotLine(r, t, r, b);
+        PlotLine(r, b, l, b);
+        PlotLine(l, b, l, t);
+        return;
+    }
+    const double w = bitsWidth_, h = bitsHeight_;
+    // A side whose line lies wholly beyond the image's one-pixel margin draws nothing.
+    if (t >= -1 && t <= h)
+        FillRow(Snap(t), l, r);
+    if (r >= -1 && r <= w)
+        FillColumn(Snap(r), t, b);
+    if (b >= -1 && b <= h)
+        FillRow(Snap(b), l, r);
+    if (l >= -1 && l <= w)
+        FillColumn(Snap(l), t, b);
 }
 
 void ImageSurface::DrawCircle(float x, float y, float radius, QRgb colour)

@@ -67,6 +67,11 @@ public:
 private:
 
     double DevicePerTwip() const { return dpr_ * dpi_ / 1440.0; }
+    // The quick test before each line, box or circle: the pixels are already at hand.
+    bool PixelsReady() const { return bits_ && !clearPending_ && (notified_ || !onChange_); }
+    void PlotBox(double l, double t, double r, double b);
+    void FillRow(int y, double x1, double x2);
+    void FillColumn(int x, double y1, double y2);
     QImage& Target() const;
     QPainter& Painter() const;
     void EndPainter() const;

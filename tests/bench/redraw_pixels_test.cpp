@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 
 namespace {
 
@@ -59,6 +60,8 @@ private slots:
     void initTestCase();
     void sameAsEveryRecordDrawn_data();
     void sameAsEveryRecordDrawn();
+    void boxIsItsFourSides_data();
+    void boxIsItsFourSides();
 
 private:
     QTemporaryDir dir_;
@@ -169,6 +172,46 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn()
                                             .arg(differing)
                                             .arg(first.x())
                                             .arg(first.y())));
+}
+
+// A box is drawn side by side in one go; it must cover exactly the pixels of its four
+// sides drawn as lines, wherever its edges fall against the image's edges and its
+// one-pixel margin. Positions are in pixels of a 40 x 30 image.
+void RedrawPixelsTest::boxIsItsFourSides_data()
+{
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<double>("dpr");
+    const double edges[] = {-1e12, -50, -1.2, -1, -0.75, -0.5, -0.25, 0, 0.49, 0.5, 3, 19.5};
+    for (double e : edges) {
+        QTest::addRow("left at %g", e) << QRectF(QPointF(e, 5), QPointF(20, 25)) << 1.0;
+        QTest::addRow("top at %g", e) << QRectF(QPointF(5, e), QPointF(20, 25)) << 1.0;
+        QTest::addRow("right at 40%+g", -e) << QRectF(QPointF(5, 5), QPointF(40 - e, 25)) << 1.0;
+        QTest::addRow("bottom at 30%+g", -e) << QRectF(QPointF(5, 5), QPointF(20, 30 - e)) << 1.0;
+    }
+    QTest::addRow("reaching past every edge") << QRectF(QPointF(-3, -3), QPointF(45, 35)) << 1.0;
+    QTest::addRow("wholly left") << QRectF(QPointF(-9, 5), QPointF(-1.1, 25)) << 1.0;
+    QTest::addRow("wholly below") << QRectF(QPointF(5, 30.6), QPointF(20, 80)) << 1.0;
+    QTest::addRow("a point") << QRectF(QPointF(7.3, 8.6), QPointF(7.3, 8.6)) << 1.0;
+    QTest::addRow("corners swapped") << QRectF(QPointF(30.2, 20.7), QPointF(4.4, 2.5)) << 1.0;
+    QTest::addRow("edges at ratio 1.5") << QRectF(QPointF(-0.6, -0.4), QPointF(40.3, 29.8)) << 1.5;
+    QTest::addRow("not a number") << QRectF(QPointF(qQNaN(), 5), QPointF(20, 25)) << 1.0;
+    QTest::addRow("infinite") << QRectF(QPointF(5, 5), QPointF(qInf(), 25)) << 1.0;
+}
+
+void RedrawPixelsTest::boxIsItsFourSides()
+{
+    QFETCH(QRectF, box);
+    QFETCH(double, dpr);
+    ImageSurface boxed(40, 30, 96, dpr), lined(40, 30, 96, dpr);
+    // Pixels to twips, through the device pixels the surface writes.
+    const double k = 15 / dpr;
+    const float l = float(box.left() * k), t = float(box.top() * k), r = float(box.right() * k),
+                b = float(box.bottom() * k);
+    const QRgb colour = qRgb(0, 255, 0);
+    boxed.DrawBox(l, t, r, b, colour);
+    for (const auto& [x1, y1, x2, y2] : {std::array{l, t, r, t}, {r, t, r, b}, {r, b, l, b}, {l, b, l, t}})
+        lined.DrawLine(x1, y1, x2, y2, colour);
+    QCOMPARE(boxed.Image(), lined.Image());
 }
 
 QTEST_MAIN(RedrawPixelsTest)
