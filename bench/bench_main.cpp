@@ -72,7 +72,9 @@ struct Row {
 
 QString Ms(double v)
 {
-    return v >= 100 ? QString::number(v, 'f', 0) : v >= 10 ? QString::number(v, 'f', 1) : QString::number(v, 'f', 2);
+    return v >= 100  ? QString::number(v, 'f', 0)
+           : v >= 10 ? QString::number(v, 'f', 1)
+                     : QString::number(v, 'f', 2);
 }
 
 void PrintRow(const Row& r)
@@ -88,10 +90,10 @@ void PrintRow(const Row& r)
     QString cpuRatio = QStringLiteral("-");
     if (r.baseline && !r.measured.cpuMs.empty() && r.baseline->CpuMedian() > 0)
         cpuRatio = QString::number(r.measured.CpuMedian() / r.baseline->CpuMedian(), 'f', 2);
-    std::printf("| %-5s | %-32s | %8s | %15s | %22s | %5s | %7s | %5s | %-24s | %-4s |\n", qPrintable(r.board),
-                qPrintable(r.figure), qPrintable(Ms(r.measured.Median())), qPrintable(spread), qPrintable(base),
-                qPrintable(ratio), qPrintable(cpu), qPrintable(cpuRatio), qPrintable(r.target),
-                qPrintable(r.verdict));
+    std::printf("| %-5s | %-32s | %8s | %15s | %22s | %5s | %7s | %5s | %-24s | %-4s |\n",
+                qPrintable(r.board), qPrintable(r.figure), qPrintable(Ms(r.measured.Median())),
+                qPrintable(spread), qPrintable(base), qPrintable(ratio), qPrintable(cpu),
+                qPrintable(cpuRatio), qPrintable(r.target), qPrintable(r.verdict));
     std::fflush(stdout);
 }
 
@@ -102,7 +104,10 @@ QByteArray LoadAverage()
     return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray("unknown\n");
 }
 
-QString Verdict(bool met) { return met ? QStringLiteral("met") : QStringLiteral("MISS"); }
+QString Verdict(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("MISS");
+}
 
 // The net with the most pins and nails on both sides.
 QString LargestNet(const BoardModel& m)
@@ -214,7 +219,8 @@ void BenchBoard(const QString& path, int runs, int openRuns)
     const Samples mdb = Measure(openRuns, [&] { FetchAllRowsWithLibmdb(path.toStdString()); });
     const bool openMet = !huge || (open.Median() <= 1.5 * mdb.Median() && open.Median() <= 1500);
     PrintRow({name, QStringLiteral("open (load + first redraw)"), open, mdb,
-              huge ? QStringLiteral("<=1.5x libmdb, <=1500 ms") : QString(), huge ? Verdict(openMet) : QString()});
+              huge ? QStringLiteral("<=1.5x libmdb, <=1500 ms") : QString(),
+              huge ? Verdict(openMet) : QString()});
 
     auto redraw = [&] {
         RedrawBoard(v);
@@ -224,7 +230,8 @@ void BenchBoard(const QString& path, int runs, int openRuns)
     const Samples fittedStraight = StraightPaint(runs, m, v.showPartNames);
     const bool fitMet = fitted.Median() <= 0.25 * fittedStraight.Median() && fitted.Median() <= 16;
     PrintRow({name, QStringLiteral("redraw, fitted view"), fitted, fittedStraight,
-              huge ? QStringLiteral("<=0.25x painter, <=16 ms") : QString(), huge ? Verdict(fitMet) : QString()});
+              huge ? QStringLiteral("<=0.25x painter, <=16 ms") : QString(),
+              huge ? Verdict(fitMet) : QString()});
 
     // A drag moves a few pixels per mouse move, one way then back.
     int step = 0;
@@ -259,7 +266,12 @@ void BenchBoard(const QString& path, int runs, int openRuns)
     const QString net = LargestNet(m);
     const Samples find = Measure(
         std::max(3, runs / 4), [&] { FindNet(v); }, [&] { b.dialogs.inputAnswers.push_back(net); });
-    PrintRow({name, QStringLiteral("FindNet ") + net + QStringLiteral(" (+ fit, redraw)"), find, std::nullopt, {}, {}});
+    PrintRow({name,
+              QStringLiteral("FindNet ") + net + QStringLiteral(" (+ fit, redraw)"),
+              find,
+              std::nullopt,
+              {},
+              {}});
 
     const MemoryFigures mem = MemoryOf(path);
     const double peakMb = mem.peakKb / 1024.0;
@@ -267,7 +279,8 @@ void BenchBoard(const QString& path, int runs, int openRuns)
     // Allocator noise is a few pages; a leak of one board's records is tens of megabytes.
     const bool grows = growthMb > 1;
     PrintRow({name, QStringLiteral("peak memory after open, MB"), Single(peakMb), std::nullopt,
-              huge ? QStringLiteral("<=400 MB") : QString(), huge ? Verdict(mem.peakKb > 0 && peakMb <= 400) : QString()});
+              huge ? QStringLiteral("<=400 MB") : QString(),
+              huge ? Verdict(mem.peakKb > 0 && peakMb <= 400) : QString()});
     PrintRow({name, QStringLiteral("live memory growth, reload 2-10, MB"), Single(growthMb), std::nullopt,
               QStringLiteral("no growth"), Verdict(mem.peakKb > 0 && !grows)});
     std::printf("|       | (reader helper peak: %.0f MB; live after reload 2: %.1f MB, after 10: %.1f MB)\n",
@@ -278,8 +291,8 @@ void BenchBoard(const QString& path, int runs, int openRuns)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--memory-child"))
@@ -299,14 +312,18 @@ int main(int argc, char* argv[])
     }
     if (boards.isEmpty()) {
         const QDir examples(QCoreApplication::applicationDirPath() + QStringLiteral("/../examples"));
-        boards << examples.filePath(QStringLiteral("large.qn")) << examples.filePath(QStringLiteral("huge.qn"));
+        boards << examples.filePath(QStringLiteral("large.qn"))
+               << examples.filePath(QStringLiteral("huge.qn"));
     }
 
     std::printf("Load average at the start: %s", LoadAverage().constData());
-    std::printf("Canvas %d x %d pixels at 96 dpi; times in ms, median of %d runs (open: %d), spread min-max; CPU: processor time of the viewer and its reader helper.\n\n",
+    std::printf("Canvas %d x %d pixels at 96 dpi; times in ms, median of %d runs (open: %d), spread min-max; "
+                "CPU: processor time of the viewer and its reader helper.\n\n",
                 CanvasWidthPx, CanvasHeightPx, runs, openRuns);
-    std::printf("| board | figure                           |   median |   spread min-max | baseline median (spread) | ratio | CPU med | CPU ratio | target                   | verdict |\n");
-    std::printf("|-------|----------------------------------|---------:|-----------------:|-------------------------:|------:|--------:|------:|--------------------------|------|\n");
+    std::printf("| board | figure                           |   median |   spread min-max | baseline median "
+                "(spread) | ratio | CPU med | CPU ratio | target                   | verdict |\n");
+    std::printf("|-------|----------------------------------|---------:|-----------------:|------------------"
+                "-------:|------:|--------:|------:|--------------------------|------|\n");
     try {
         for (const QString& path : boards) {
             if (!QFileInfo::exists(path)) {

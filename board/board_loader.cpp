@@ -283,7 +283,8 @@ bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs
     return LoadBoardFrom(model, db, path, W, H, dialogs);
 }
 
-bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, float W, float H, Dialogs& dialogs)
+bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, float W, float H,
+                   Dialogs& dialogs)
 {
     const Reader reader(path);
     CheckCanvas(reader, W, H);
@@ -412,21 +413,20 @@ bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, fl
     }
 
     auto pins = [&](const Source& src) {
-        return
-            [&reader, &src, scale, colour = model.PinColour, x = Column(QStringLiteral("X")),
-             y = Column(QStringLiteral("Y")), pin = Column(QStringLiteral("Pin")),
-             layer = Column(QStringLiteral("Layer")), name = Column(QStringLiteral("Name")),
-             net = Column(QStringLiteral("Net")),
-             part = Column(QStringLiteral("Part"))](const ResultSet& rs, qsizetype k, PinRecord& p) {
-                p.x = reader.Scaled(rs, src, x, k, scale);
-                p.y = reader.Scaled(rs, src, y, k, -scale);
-                p.pin = reader.Int16(rs, src, pin, k);
-                p.layer = reader.Int16(rs, src, layer, k);
-                p.name = reader.Text(rs, src, name, k);
-                p.net = reader.Text(rs, src, net, k);
-                p.part = reader.Text(rs, src, part, k);
-                p.colour = colour;
-            };
+        return [&reader, &src, scale, colour = model.PinColour, x = Column(QStringLiteral("X")),
+                y = Column(QStringLiteral("Y")), pin = Column(QStringLiteral("Pin")),
+                layer = Column(QStringLiteral("Layer")), name = Column(QStringLiteral("Name")),
+                net = Column(QStringLiteral("Net")),
+                part = Column(QStringLiteral("Part"))](const ResultSet& rs, qsizetype k, PinRecord& p) {
+            p.x = reader.Scaled(rs, src, x, k, scale);
+            p.y = reader.Scaled(rs, src, y, k, -scale);
+            p.pin = reader.Int16(rs, src, pin, k);
+            p.layer = reader.Int16(rs, src, layer, k);
+            p.name = reader.Text(rs, src, name, k);
+            p.net = reader.Text(rs, src, net, k);
+            p.part = reader.Text(rs, src, part, k);
+            p.colour = colour;
+        };
     };
     next.TopPins = ReadArray<PinRecord>(db, BoardStatements::TopPins, QStringLiteral("No fond the Top pin"),
                                         dialogs, pins(TopPinsSource));

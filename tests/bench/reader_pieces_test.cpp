@@ -37,7 +37,13 @@ std::string GoodStream()
 {
     std::string s(kMagic, sizeof kMagic);
     s += Table("pin", {{ColumnKind::Number, "X"}, {ColumnKind::Text, "Part"}, {ColumnKind::Text, "Net"}});
-    const char* const parts[] = {"U1", "R\xC3\xBC" "ck", "", "C12", "\xE6\x97\xA5\xE6\x9C\xAC", "J 3"};
+    const char* const parts[] = {"U1",
+                                 "R\xC3\xBC"
+                                 "ck",
+                                 "",
+                                 "C12",
+                                 "\xE6\x97\xA5\xE6\x9C\xAC",
+                                 "J 3"};
     for (int i = 0; i < 40; ++i) {
         std::string row;
         if (i % 7 == 3)
@@ -58,7 +64,10 @@ std::string GoodStream()
     return s;
 }
 
-QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+QByteArray Bytes(const std::string& s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
 
 // The tables, or the error text, from feeding the stream in pieces of `piece` bytes
 // (0: whole, through the one-call decoder).
@@ -81,7 +90,8 @@ QString Decode(const QByteArray& stream, qsizetype piece, CollectingSink& sink)
 
 } // namespace
 
-class ReaderPiecesTest : public QObject {
+class ReaderPiecesTest : public QObject
+{
     Q_OBJECT
 private slots:
     void anySplitGivesTheWholeTables_data()
@@ -105,7 +115,8 @@ private slots:
             QCOMPARE(pieces.tables[t].rows, whole.tables[t].rows);
         }
         // Texts read the same whether plain ASCII or not.
-        QCOMPARE(pieces.tables[0].rows[1][1].toString(), QString::fromUtf8("R\xC3\xBC" "ck"));
+        QCOMPARE(pieces.tables[0].rows[1][1].toString(), QString::fromUtf8("R\xC3\xBC"
+                                                                           "ck"));
         QCOMPARE(pieces.tables[0].rows[4][1].toString(), QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC"));
         QCOMPARE(pieces.tables[0].rows[6][1].toString(), QStringLiteral("U1"));
         QCOMPARE(pieces.tables[0].rows[3][0], QVariant());
@@ -129,7 +140,8 @@ private slots:
         QTest::newRow("no end") << Bytes(good.substr(0, good.size() - 5));
         QTest::newRow("past the end") << Bytes(good + "x");
         QTest::newRow("a frame after the end") << Bytes(good + Framed(Frame::End, {}));
-        QTest::newRow("unknown frame") << Bytes(good.substr(0, 4) + Framed(Frame('Q'), "abc") + good.substr(4));
+        QTest::newRow("unknown frame")
+            << Bytes(good.substr(0, 4) + Framed(Frame('Q'), "abc") + good.substr(4));
         QTest::newRow("text not UTF-8") << Bytes(badText);
         QTest::newRow("helper's failure") << Bytes(good.substr(0, 40) + Framed(Frame::Failure, failure));
     }

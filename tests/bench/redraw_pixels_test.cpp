@@ -54,7 +54,8 @@ qsizetype PixelsNot(const QImage& image, QRgb colour)
 
 Q_DECLARE_METATYPE(View)
 
-class RedrawPixelsTest : public QObject {
+class RedrawPixelsTest : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -87,15 +88,22 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn_data()
     QTest::addColumn<View>("view");
     QTest::addColumn<double>("dpr");
     const std::pair<const char*, View> views[] = {
-        {"fitted", View::Fitted},        {"find span", View::FindSpan},   {"corner zoom", View::CornerZoom},
-        {"half off", View::HalfOff},     {"far off", View::FarOff},       {"turned", View::Turned},
-        {"marked, names", View::MarkedNamed}, {"smallest", View::Smallest}, {"largest", View::Largest},
+        {"fitted", View::Fitted},
+        {"find span", View::FindSpan},
+        {"corner zoom", View::CornerZoom},
+        {"half off", View::HalfOff},
+        {"far off", View::FarOff},
+        {"turned", View::Turned},
+        {"marked, names", View::MarkedNamed},
+        {"smallest", View::Smallest},
+        {"largest", View::Largest},
     };
     for (const char* board : {"demo", "generated"})
         for (const auto& [name, view] : views)
             QTest::addRow("%s, %s", board, name) << QString::fromLatin1(board) << view << 1.0;
     QTest::addRow("generated, fitted, ratio 2") << QStringLiteral("generated") << View::Fitted << 2.0;
-    QTest::addRow("generated, corner zoom, ratio 2") << QStringLiteral("generated") << View::CornerZoom << 2.0;
+    QTest::addRow("generated, corner zoom, ratio 2")
+        << QStringLiteral("generated") << View::CornerZoom << 2.0;
     QTest::addRow("demo, marked, ratio 1.5") << QStringLiteral("demo") << View::MarkedNamed << 1.5;
 }
 

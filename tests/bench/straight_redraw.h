@@ -21,8 +21,8 @@ inline void StraightRedraw(ImageSurface& canvas, const BoardModel& m, bool showP
     canvas.ClearDrawing();
     for (size_t i = 0; i + 1 < m.Outline.size(); ++i)
         if (m.Outline[i].group == m.Outline[i + 1].group)
-            line(float(m.Outline[i].x), float(m.Outline[i].y), float(m.Outline[i + 1].x), float(m.Outline[i + 1].y),
-                 OutlineRed);
+            line(float(m.Outline[i].x), float(m.Outline[i].y), float(m.Outline[i + 1].x),
+                 float(m.Outline[i + 1].y), OutlineRed);
     const float a = float(double(m.BoardScale) / m.MarkerDivisor);
     const float W = canvas.Width(), H = canvas.Height();
     for (const PinRecord& p : m.ShowingTop ? m.TopPins : m.BottomPins) {
@@ -49,7 +49,8 @@ inline void StraightRedraw(ImageSurface& canvas, const BoardModel& m, bool showP
     for (const NailRecord& n : m.ShowingTop ? m.TopNails : m.BottomNails) {
         const QRgb c = PaletteColour(n.colour);
         const float x = float(n.x), y = float(n.y);
-        const float left = float(n.x - d), right = float(n.x + d), top = float(n.y - d), bottom = float(n.y + d);
+        const float left = float(n.x - d), right = float(n.x + d), top = float(n.y - d),
+                    bottom = float(n.y + d);
         line(x, top, left, y, c);
         line(left, y, x, bottom, c);
         line(x, bottom, right, y, c);
