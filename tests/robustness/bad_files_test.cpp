@@ -1,6 +1,6 @@
 // Every kind of bad board file we could think of, loaded over a good board: what the user
-// reads for each, and the good board still whole afterwards. Run with -v1... or read the
-// QINFO lines: each prints the message the user sees.
+// reads for each, and the good board still whole afterwards. Each case prints that message
+// as a QINFO line.
 #include "board/board_loader.h"
 #include "platform/load_error.h"
 #include "tests/board/board_fixtures.h"
