@@ -2,19 +2,7 @@
 #include "platform/jet_reader/libmdb.h"
 #include <memory>
 #include <stdexcept>
-#include <strings.h>
 #include <vector>
-
-namespace {
-
-struct MdbClose {
-    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
-};
-struct TableFree {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-
-} // namespace
 
 long FetchAllRowsWithLibmdb(const std::string& path)
 {
@@ -23,12 +11,7 @@ long FetchAllRowsWithLibmdb(const std::string& path)
         throw std::runtime_error("libmdb cannot open " + path);
     long rows = 0;
     for (const char* name : {"layout", "pin", "Nail"}) {
-        MdbCatalogEntry* entry = nullptr;
-        for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-            auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-            if (e->object_type == MDB_TABLE && strcasecmp(e->object_name, name) == 0)
-                entry = e;
-        }
+        MdbCatalogEntry* entry = FindTable(mdb.get(), name);
         if (!entry)
             throw std::runtime_error(std::string("no table ") + name);
         std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));

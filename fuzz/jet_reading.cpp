@@ -17,23 +17,6 @@ struct Failed {
     std::string message;
 };
 
-struct MdbClose {
-    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
-};
-struct TableFree {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-
-MdbCatalogEntry* FindTable(MdbHandle* mdb, const std::string& name)
-{
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && strcasecmp(entry->object_name, name.c_str()) == 0)
-            return entry;
-    }
-    return nullptr;
-}
-
 void ReadTables(const std::string& path, std::string& out)
 {
     std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open(path.c_str(), MDB_NOFLAGS));

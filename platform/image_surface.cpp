@@ -56,6 +56,29 @@ QFont CanvasFont()
     return font;
 }
 
+
+// The midpoint circle: each step plots the eight symmetric points of one octant.
+template <typename Plot> void WalkCircle(int x0, int y0, int radius, Plot plot)
+{
+    int x = radius, y = 0, err = 1 - radius;
+    while (x >= y) {
+        plot(x0 + x, y0 + y);
+        plot(x0 + y, y0 + x);
+        plot(x0 - y, y0 + x);
+        plot(x0 - x, y0 + y);
+        plot(x0 - x, y0 - y);
+        plot(x0 - y, y0 - x);
+        plot(x0 + y, y0 - x);
+        plot(x0 + x, y0 - y);
+        ++y;
+        if (err < 0) {
+            err += 2 * y + 1;
+        } else {
+            --x;
+            err += 2 * (y - x) + 1;
+        }
+    }
+}
 } // namespace
 
 ImageSurface::ImageSurface(int widthPx, int heightPx, double dpi, double dpr)
@@ -298,46 +321,13 @@ void ImageSurface::PlotCircle(double cx, double cy, double r)
     }
     const int radius = Snap(r);
     const int x0 = Snap(cx), y0 = Snap(cy);
-    int x = radius, y = 0, err = 1 - radius;
     if (x0 - radius >= 0 && y0 - radius >= 0 && x0 + radius < bitsWidth_ && y0 + radius < bitsHeight_) {
         // Wholly on the image, as nearly every pin is: the same walk without a test per pixel.
-        auto at = [this](int px, int py) { reinterpret_cast<QRgb*>(bits_ + py * stride_)[px] = pixel_; };
-        while (x >= y) {
-            at(x0 + x, y0 + y);
-            at(x0 + y, y0 + x);
-            at(x0 - y, y0 + x);
-            at(x0 - x, y0 + y);
-            at(x0 - x, y0 - y);
-            at(x0 - y, y0 - x);
-            at(x0 + y, y0 - x);
-            at(x0 + x, y0 - y);
-            ++y;
-            if (err < 0) {
-                err += 2 * y + 1;
-            } else {
-                --x;
-                err += 2 * (y - x) + 1;
-            }
-        }
+        WalkCircle(x0, y0, radius,
+                   [this](int px, int py) { reinterpret_cast<QRgb*>(bits_ + py * stride_)[px] = pixel_; });
         return;
     }
-    while (x >= y) {
-        Plot(x0 + x, y0 + y);
-        Plot(x0 + y, y0 + x);
-        Plot(x0 - y, y0 + x);
-        Plot(x0 - x, y0 + y);
-        Plot(x0 - x, y0 - y);
-        Plot(x0 - y, y0 - x);
-        Plot(x0 + y, y0 - x);
-        Plot(x0 + x, y0 - y);
-        ++y;
-        if (err < 0) {
-            err += 2 * y + 1;
-        } else {
-            --x;
-            err += 2 * (y - x) + 1;
-        }
-    }
+    WalkCircle(x0, y0, radius, [this](int px, int py) { Plot(px, py); });
 }
 
 const QImage& ImageSurface::Image() const

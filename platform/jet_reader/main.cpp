@@ -164,23 +164,6 @@ void CheckReadable(const std::string& path, FrameOut& out)
         out.Fail(Reason::Damaged, "it is not a file");
 }
 
-struct MdbClose {
-    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
-};
-struct TableFree {
-    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-
-MdbCatalogEntry* FindTable(MdbHandle* mdb, const std::string& name)
-{
-    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && strcasecmp(entry->object_name, name.c_str()) == 0)
-            return entry;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
