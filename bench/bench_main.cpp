@@ -5,6 +5,7 @@
 // quillon-bench [--runs N] [--open-runs N] [BOARD.qn...]
 // Without boards it reads large.qn and huge.qn from the examples folder of the build.
 // quillon-bench --redraw-loop BOARD.qn N redraws the fitted board N times, for a profiler.
+#include "bench/largest_net.h"
 #include "bench/harness.h"
 #include "bench/libmdb_baseline.h"
 #include "bench/painter_baseline.h"
@@ -107,26 +108,6 @@ QByteArray LoadAverage()
 QString Verdict(bool met)
 {
     return met ? QStringLiteral("met") : QStringLiteral("MISS");
-}
-
-// The net with the most pins and nails on both sides.
-QString LargestNet(const BoardModel& m)
-{
-    QHash<QString, int> count;
-    for (const auto* pins : {&m.TopPins, &m.BottomPins})
-        for (const PinRecord& p : *pins)
-            ++count[p.net];
-    for (const auto* nails : {&m.TopNails, &m.BottomNails})
-        for (const NailRecord& n : *nails)
-            ++count[n.netName];
-    QString best;
-    int most = -1;
-    for (auto it = count.cbegin(); it != count.cend(); ++it)
-        if (it.value() > most && !it.key().isEmpty()) {
-            most = it.value();
-            best = it.key();
-        }
-    return best;
 }
 
 // The last pin of the side shown that lies on the canvas: a click on it scans the most.

@@ -1,6 +1,7 @@
 // Whatever the renderer skips, merges or draws directly for speed, its canvas must hold
 // exactly the pixels of the plain drawing of every record, on real board files and in
 // the views where items straddle the edges, crowd into one pixel or lie far away.
+#include "bench/largest_net.h"
 #include "board/board_loader.h"
 #include "display/renderer.h"
 #include "display/turn_rotate.h"
@@ -21,23 +22,6 @@
 namespace {
 
 enum class View { Fitted, FindSpan, CornerZoom, HalfOff, FarOff, Turned, MarkedNamed, Smallest, Largest };
-
-// The net with the most pins and nails.
-QString LargestNet(const BoardModel& m)
-{
-    QHash<QString, int> count;
-    for (const auto* pins : {&m.TopPins, &m.BottomPins})
-        for (const PinRecord& p : *pins)
-            ++count[p.net];
-    for (const auto* nails : {&m.TopNails, &m.BottomNails})
-        for (const NailRecord& n : *nails)
-            ++count[n.netName];
-    QString best;
-    for (auto it = count.cbegin(); it != count.cend(); ++it)
-        if (!it.key().isEmpty() && (best.isEmpty() || it.value() > count[best]))
-            best = it.key();
-    return best;
-}
 
 qsizetype PixelsNot(const QImage& image, QRgb colour)
 {
