@@ -5,8 +5,8 @@
 // quillon-bench [--runs N] [--open-runs N] [BOARD.qn...]
 // Without boards it reads large.qn and huge.qn from the examples folder of the build.
 // quillon-bench --redraw-loop BOARD.qn N redraws the fitted board N times, for a profiler.
-#include "bench/largest_net.h"
 #include "bench/harness.h"
+#include "bench/largest_net.h"
 #include "bench/libmdb_baseline.h"
 #include "bench/painter_baseline.h"
 #include "board/board_loader.h"

@@ -56,7 +56,6 @@ QFont CanvasFont()
     return font;
 }
 
-
 // The midpoint circle: each step plots the eight symmetric points of one octant.
 template <typename Plot> void WalkCircle(int x0, int y0, int radius, Plot plot)
 {
@@ -82,7 +81,8 @@ template <typename Plot> void WalkCircle(int x0, int y0, int radius, Plot plot)
 } // namespace
 
 ImageSurface::ImageSurface(int widthPx, int heightPx, double dpi, double dpr)
-    : widthPx_(std::max(1, widthPx)), heightPx_(std::max(1, heightPx)), dpi_(dpi), dpr_(dpr), font_(CanvasFont())
+    : widthPx_(std::max(1, widthPx)), heightPx_(std::max(1, heightPx)), dpi_(dpi), dpr_(dpr),
+      font_(CanvasFont())
 {
     Rebuild();
     ApplyFont();
@@ -505,8 +505,8 @@ void ImageSurface::DrawText(const QString& text)
     p.drawText(QPoint(Snap(x), Snap(y) + fontAscent_), text);
 }
 
-void ImageSurface::PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy, float sw,
-                              float sh)
+void ImageSurface::PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy,
+                              float sw, float sh)
 {
     Changed();
     if (image.isNull())
