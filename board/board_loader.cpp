@@ -141,13 +141,21 @@ public:
                  .arg(subject, Shown(value), place, refusal.isEmpty() ? Refusal(kind) : refusal));
     }
 
-    double Number(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
+    // The value of a column converted, or the load refused naming the column, row and value.
+    template <typename Convert>
+    auto Converted(const ResultSet& rs, const Source& src, const Column& column, qsizetype row,
+                   Convert convert, Kind kind) const
     {
         const QVariant& value = Value(rs, src, column);
-        const std::optional<double> number = ToNumber(value);
-        if (!number)
-            Refuse(src, column.Name(), row, value, Kind::Number);
-        return *number;
+        const auto converted = convert(value);
+        if (!converted)
+            Refuse(src, column.Name(), row, value, kind);
+        return *converted;
+    }
+
+    double Number(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
+    {
+        return Converted(rs, src, column, row, ToNumber, Kind::Number);
     }
 
     // A missing value is allowed here: the extents of an empty table are missing.
@@ -174,38 +182,22 @@ public:
     double NumberThroughText(const ResultSet& rs, const Source& src, const Column& column,
                              qsizetype row) const
     {
-        const QVariant& value = Value(rs, src, column);
-        const std::optional<double> number = ToNumberThroughText(value);
-        if (!number)
-            Refuse(src, column.Name(), row, value, Kind::NumberThroughText);
-        return *number;
+        return Converted(rs, src, column, row, ToNumberThroughText, Kind::NumberThroughText);
     }
 
     int16_t Group(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
-        const QVariant& value = Value(rs, src, column);
-        const std::optional<int16_t> group = ToGroup(value);
-        if (!group)
-            Refuse(src, column.Name(), row, value, Kind::Group);
-        return *group;
+        return Converted(rs, src, column, row, ToGroup, Kind::Group);
     }
 
     int16_t Int16(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
-        const QVariant& value = Value(rs, src, column);
-        const std::optional<int16_t> whole = ToInt16(value);
-        if (!whole)
-            Refuse(src, column.Name(), row, value, Kind::Int16);
-        return *whole;
+        return Converted(rs, src, column, row, ToInt16, Kind::Int16);
     }
 
     QString Text(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
-        const QVariant& value = Value(rs, src, column);
-        const std::optional<QString> text = ToText(value);
-        if (!text)
-            Refuse(src, column.Name(), row, value, Kind::Text);
-        return *text;
+        return Converted(rs, src, column, row, ToText, Kind::Text);
     }
 
 private:
