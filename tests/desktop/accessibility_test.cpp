@@ -5,6 +5,7 @@
 #include "interaction/nail_detail_window.h"
 #include "platform/canvas_widget.h"
 #include "search/find_dialog.h"
+#include "tests/desktop/shown_form.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/board_fixtures.h"
 #include "window/form1.h"
@@ -22,18 +23,7 @@
 #include <memory>
 
 namespace {
-struct Shown {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Form1> form;
-
-    Shown()
-    {
-        form = std::make_unique<Form1>(dialogs, QStringList{QStringLiteral("quillon")}, 96);
-        form->resize(1000, 700);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-};
+using Shown = ShownForm;
 
 QString Read(QObject* object, QAccessible::Text text = QAccessible::Name)
 {

@@ -1,5 +1,6 @@
 // Files dropped on the main window open as File > Open opens the file chosen.
 #include "platform/canvas_widget.h"
+#include "tests/desktop/shown_form.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/board_fixtures.h"
 #include "window/form1.h"
@@ -14,17 +15,7 @@
 #include <memory>
 
 namespace {
-struct Shown {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Form1> form;
-
-    Shown()
-    {
-        form = std::make_unique<Form1>(dialogs, QStringList{QStringLiteral("quillon")}, 96);
-        form->resize(1000, 700);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+struct Shown : ShownForm {
 
     // Drags the urls onto the middle of the canvas as the platform does: through the
     // window, which finds the widget that takes drops. True when the drag was taken.

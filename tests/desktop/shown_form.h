@@ -1,0 +1,19 @@
+#pragma once
+// A main window shown off screen at 96 DPI, with scripted dialogs and no board.
+#include "tests/support/scripted_dialogs.h"
+#include "window/form1.h"
+#include <QTest>
+#include <memory>
+
+struct ShownForm {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Form1> form;
+
+    ShownForm()
+    {
+        form = std::make_unique<Form1>(dialogs, QStringList{QStringLiteral("quillon")}, 96);
+        form->resize(1000, 700);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+};
