@@ -1,12 +1,12 @@
 #pragma once
-// Real Jet files shared outside the repository; tests that need them skip without them.
+// Real Jet files kept beside the repository, never in it; tests that need them skip without them.
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
 
 inline QString JetSamplesDir()
 {
-    return qEnvironmentVariable("QUILLON_JET_SAMPLES", QStringLiteral("/work/shared/jet4-samples"));
+    return qEnvironmentVariable("QUILLON_JET_SAMPLES", QStringLiteral(JET_SAMPLES_DIR));
 }
 
 inline QString JetSample(const QString& name) { return QDir(JetSamplesDir()).filePath(name); }
