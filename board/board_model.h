@@ -16,22 +16,22 @@ struct OutlinePoint {
 struct PinRecord {
     double x = 0, y = 0;
     int16_t pin = 0;
-    QString name, part;
+    QString name{}, part{};
     int16_t layer = 0;   // 1 top, 2 bottom, 0 both sides
-    QString net;
+    QString net{};
     int16_t colour = 0;
 };
 
 // Two opposite corners; after a turn or rotation either may be the smaller.
 struct PartBox {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    QString name;
+    QString name{};
     int16_t colour = 0;
 };
 
 struct NailRecord {
     double x = 0, y = 0;
-    QString nail, type, grid, netName;
+    QString nail{}, type{}, grid{}, netName{};
     int16_t colour = 0;
 };
 

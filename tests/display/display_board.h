@@ -15,37 +15,23 @@ constexpr int NavigatorWidthPx = 121, NavigatorHeightPx = 97;
 
 inline PinRecord Pin(double x, double y, const QString& part, const QString& name, int16_t colour = 7)
 {
-    PinRecord p;
-    p.x = x;
-    p.y = y;
-    p.part = part;
-    p.name = name;
-    p.pin = int16_t(name.toInt());
-    p.layer = 1;
-    p.colour = colour;
-    return p;
+    return {.x = x,
+            .y = y,
+            .pin = int16_t(name.toInt()),
+            .name = name,
+            .part = part,
+            .layer = 1,
+            .colour = colour};
 }
 
 inline PartBox Box(double x1, double y1, double x2, double y2, const QString& name, int16_t colour = 8)
 {
-    PartBox b;
-    b.x1 = x1;
-    b.y1 = y1;
-    b.x2 = x2;
-    b.y2 = y2;
-    b.name = name;
-    b.colour = colour;
-    return b;
+    return {.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .name = name, .colour = colour};
 }
 
 inline NailRecord Nail(double x, double y, const QString& name, int16_t colour = 7)
 {
-    NailRecord n;
-    n.x = x;
-    n.y = y;
-    n.nail = name;
-    n.colour = colour;
-    return n;
+    return {.x = x, .y = y, .nail = name, .colour = colour};
 }
 
 // A rectangular board of width x height board units with its corners in the outline,
@@ -68,7 +54,8 @@ inline void LoadRectangle(BoardModel& m, double width, double height, double W, 
     }
     auto [px, py] = at(width * 0.25, height * 0.5);
     auto [qx, qy] = at(width * 0.75, height * 0.25);
-    m.TopPins = {Pin(px, py, QStringLiteral("U1"), QStringLiteral("1")), Pin(qx, qy, QStringLiteral("U2"), QStringLiteral("2"))};
+    m.TopPins = {Pin(px, py, QStringLiteral("U1"), QStringLiteral("1")),
+                 Pin(qx, qy, QStringLiteral("U2"), QStringLiteral("2"))};
     m.BottomPins = {Pin(qx, py, QStringLiteral("R1"), QStringLiteral("1"))};
     m.TopParts = {Box(px - 100, py - 100, px + 100, py + 100, QStringLiteral("U1"))};
     m.BottomParts = {Box(qx - 100, py - 100, qx + 100, py + 100, QStringLiteral("R1"))};
@@ -82,11 +69,9 @@ inline void LoadRectangle(BoardModel& m, double width, double height, double W, 
 }
 
 // Surfaces S (ImageSurface or RecordingSurface) for the canvas and the navigator.
-template <typename S>
-struct DisplayBoard;
+template <typename S> struct DisplayBoard;
 
-template <>
-struct DisplayBoard<ImageSurface> {
+template <> struct DisplayBoard<ImageSurface> {
     ImageSurface canvas{CanvasWidthPx, CanvasHeightPx};
     ImageSurface navigator{NavigatorWidthPx, NavigatorHeightPx};
     ScriptedDialogs dialogs;
@@ -99,8 +84,7 @@ struct DisplayBoard<ImageSurface> {
     }
 };
 
-template <>
-struct DisplayBoard<RecordingSurface> {
+template <> struct DisplayBoard<RecordingSurface> {
     RecordingSurface canvas{8895, 6135};
     RecordingSurface navigator{1815, 1455};
     ScriptedDialogs dialogs;
@@ -134,7 +118,8 @@ inline std::vector<double> AllCoordinates(const BoardModel& m)
 // Pixel at twips (x, y) of a surface at 15 twips per pixel and the given ratio.
 inline QRgb PixelAt(const QImage& image, double x, double y, double dpr = 1)
 {
-    return image.pixel(int(std::floor(x / 15 * dpr + 0.5)), int(std::floor(y / 15 * dpr + 0.5))) | 0xff000000u;
+    return image.pixel(int(std::floor(x / 15 * dpr + 0.5)), int(std::floor(y / 15 * dpr + 0.5))) |
+           0xff000000u;
 }
 
 // How many pixels of the rectangle (device pixels) have exactly this colour.

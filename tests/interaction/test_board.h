@@ -9,43 +9,26 @@
 inline PinRecord MakePin(double x, double y, const QString& part, int16_t pin, const QString& net,
                          int16_t layer = 1, const QString& name = {})
 {
-    PinRecord record;
-    record.x = x;
-    record.y = y;
-    record.part = part;
-    record.pin = pin;
-    record.name = name.isEmpty() ? QString::number(pin) : name;
-    record.net = net;
-    record.layer = layer;
-    record.colour = 7;
-    return record;
+    return {.x = x,
+            .y = y,
+            .pin = pin,
+            .name = name.isEmpty() ? QString::number(pin) : name,
+            .part = part,
+            .layer = layer,
+            .net = net,
+            .colour = 7};
 }
 
 inline NailRecord MakeNail(double x, double y, const QString& nail, const QString& net,
                            const QString& type = QStringLiteral("T1"),
                            const QString& grid = QStringLiteral("A1"))
 {
-    NailRecord record;
-    record.x = x;
-    record.y = y;
-    record.nail = nail;
-    record.netName = net;
-    record.type = type;
-    record.grid = grid;
-    record.colour = 7;
-    return record;
+    return {.x = x, .y = y, .nail = nail, .type = type, .grid = grid, .netName = net, .colour = 7};
 }
 
 inline PartBox MakeBox(double x1, double y1, double x2, double y2, const QString& name)
 {
-    PartBox box;
-    box.x1 = x1;
-    box.y1 = y1;
-    box.x2 = x2;
-    box.y2 = y2;
-    box.name = name;
-    box.colour = 8;
-    return box;
+    return {.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .name = name, .colour = 8};
 }
 
 struct TestBoard {
