@@ -111,7 +111,7 @@ public:
         throw LoadError(QStringLiteral("Cannot read the board file \"%1\": %2").arg(path_, what));
     }
 
-    const QVariant& Value(const ResultSet& rs, const Source& src, const Column& column) const
+    QVariant Value(const ResultSet& rs, const Source& src, const Column& column) const
     {
         const int index = column.Index(rs);
         if (index < 0)
@@ -146,7 +146,7 @@ public:
     auto Converted(const ResultSet& rs, const Source& src, const Column& column, qsizetype row,
                    Convert convert, Kind kind) const
     {
-        const QVariant& value = Value(rs, src, column);
+        const QVariant value = Value(rs, src, column);
         const auto converted = convert(value);
         if (!converted)
             Refuse(src, column.Name(), row, value, kind);
@@ -161,7 +161,7 @@ public:
     // A missing value is allowed here: the extents of an empty table are missing.
     std::optional<double> MaybeNumber(const ResultSet& rs, const Source& src, const Column& column) const
     {
-        const QVariant& value = Value(rs, src, column);
+        const QVariant value = Value(rs, src, column);
         if (value.isNull() || !value.isValid())
             return std::nullopt;
         return Number(rs, src, column, 0);

@@ -16,11 +16,14 @@
 namespace {
 
 // Nets, parts and pin names repeat by the thousand on a board. A cache of the texts met
-// lately, one per slot of their hash, lets the cells that repeat a text share one decoded
-// copy: an allocation saved per cell, and a model a good deal smaller.
-class TextCache {
+// lately, one per slot of their hash, lets the cells that repeat a text share one entry of
+// their result's texts, and the results one decoded copy: an allocation saved per cell,
+// and a model a good deal smaller.
+class TextCache
+{
 public:
-    QString Get(std::string_view bytes)
+    // The index in `texts` of the text `bytes`; `result` tells the results apart.
+    uint32_t Index(std::string_view bytes, std::vector<QString>& texts, uint64_t result)
     {
         uint32_t hash = 2166136261u;
         for (const char c : bytes)
@@ -30,8 +33,14 @@ public:
             slot.used = true;
             slot.bytes.assign(bytes);
             slot.text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            slot.result = 0;
         }
-        return slot.text;
+        if (slot.result != result) {
+            slot.result = result;
+            slot.index = uint32_t(texts.size());
+            texts.push_back(slot.text);
+        }
+        return slot.index;
     }
 
 private:
@@ -40,6 +49,8 @@ private:
         bool used = false;
         std::string bytes;
         QString text;
+        uint64_t result = 0; // the result whose texts hold this text at index
+        uint32_t index = 0;
     };
     std::vector<Slot> slots_ = std::vector<Slot>(SlotCount);
 };
@@ -50,12 +61,15 @@ struct BoardDatabase::Impl {
     QString path;
     SqliteHandle db;
     TextCache texts;
+    uint64_t results = 0; // results made so far
 };
 
 void ResultSet::Close()
 {
     open_ = false;
-    std::vector<QVariant>().swap(cells_);
+    std::vector<Cell>().swap(cells_);
+    std::vector<QString>().swap(texts_);
+    blobs_.clear();
     columns_.clear();
     rowCount_ = 0;
     current_ = 0;
@@ -70,23 +84,42 @@ int ResultSet::ColumnIndex(const QString& column) const
     return -1;
 }
 
-const QVariant& ResultSet::ValueAt(int column) const
+QVariant ResultSet::ToVariant(const Cell& cell) const
+{
+    switch (cell.kind) {
+    case Cell::Kind::Integer:
+        return QVariant(cell.integer);
+    case Cell::Kind::Double:
+        return QVariant(cell.number);
+    case Cell::Kind::Text:
+        return QVariant(texts_[cell.item]);
+    case Cell::Kind::Blob:
+        return QVariant(blobs_[cell.item]);
+    case Cell::Kind::Null:
+        break;
+    }
+    return QVariant();
+}
+
+QVariant ResultSet::ValueAt(int column) const
 {
     if (!open_ || current_ >= rowCount_ || column < 0 || size_t(column) >= columns_.size())
         throw LoadError(QStringLiteral("No current row to read column %1 from, in the result of: %2")
                             .arg(column + 1)
                             .arg(statement_));
-    return cells_[current_ * columns_.size() + size_t(column)];
+    return ToVariant(cells_[current_ * columns_.size() + size_t(column)]);
 }
 
 QVariant ResultSet::Value(const QString& column) const
 {
     if (!open_ || current_ >= rowCount_)
-        throw LoadError(QStringLiteral("No current row to read \"%1\" from, in the result of: %2").arg(column, statement_));
+        throw LoadError(QStringLiteral("No current row to read \"%1\" from, in the result of: %2")
+                            .arg(column, statement_));
     const int index = ColumnIndex(column);
     if (index < 0)
-        throw LoadError(QStringLiteral("The result of the statement has no column \"%1\": %2").arg(column, statement_));
-    return cells_[current_ * columns_.size() + size_t(index)];
+        throw LoadError(
+            QStringLiteral("The result of the statement has no column \"%1\": %2").arg(column, statement_));
+    return ToVariant(cells_[current_ * columns_.size() + size_t(index)]);
 }
 
 BoardDatabase::BoardDatabase(const QString& path) : BoardDatabase(path, ReaderLimits{}) {}
@@ -94,7 +127,8 @@ BoardDatabase::BoardDatabase(const QString& path) : BoardDatabase(path, ReaderLi
 // The tables are stored as the helper's output arrives, so storing overlaps reading. A
 // fault found in the stream is held until the helper has ended: a helper that crashed or
 // ran too long is reported as such, as when its whole output is checked afterwards.
-BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits) : impl_(std::make_unique<Impl>())
+BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits)
+    : impl_(std::make_unique<Impl>())
 {
     impl_->path = path;
     SqliteBoardStore store(path);
@@ -118,7 +152,8 @@ BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits) : 
     impl_->db = store.Release();
 }
 
-BoardDatabase::BoardDatabase(const QString& path, const ReaderOutput& output) : impl_(std::make_unique<Impl>())
+BoardDatabase::BoardDatabase(const QString& path, const ReaderOutput& output)
+    : impl_(std::make_unique<Impl>())
 {
     impl_->path = path;
     SqliteBoardStore store(path);
@@ -134,26 +169,6 @@ BoardDatabase::~BoardDatabase() = default;
 
 namespace {
 
-QVariant ColumnValue(sqlite3_stmt* statement, int column, TextCache& texts)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT: {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-        return QVariant(texts.Get(std::string_view(bytes, size_t(sqlite3_column_bytes(statement, column)))));
-    }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
-    }
-    default:
-        return QVariant();
-    }
-}
-
 // Turns SQLite's message into a sentence naming the file and what it lacks.
 LoadError StatementError(const QString& path, const QString& sql, const QString& message)
 {
@@ -165,8 +180,8 @@ LoadError StatementError(const QString& path, const QString& sql, const QString&
     if (const auto match = noColumn.match(message); match.hasMatch())
         return LoadError(QStringLiteral("The board file \"%1\" has no column \"%2\" (statement: %3).")
                              .arg(path, match.captured(1), sql.trimmed()));
-    return LoadError(
-        QStringLiteral("A statement failed on the board file \"%1\": %2 (statement: %3).").arg(path, message, sql.trimmed()));
+    return LoadError(QStringLiteral("A statement failed on the board file \"%1\": %2 (statement: %3).")
+                         .arg(path, message, sql.trimmed()));
 }
 
 } // namespace
@@ -188,14 +203,45 @@ ResultSet BoardDatabase::Run(const QString& sql)
     const int columns = sqlite3_column_count(raw);
     for (int i = 0; i < columns; ++i)
         result.columns_.push_back(QString::fromUtf8(sqlite3_column_name(raw, i)));
+    const uint64_t serial = ++impl_->results;
     for (;;) {
         const int rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw StatementError(impl_->path, sql, QString::fromUtf8(sqlite3_errmsg(db)));
-        for (int i = 0; i < columns; ++i)
-            result.cells_.push_back(ColumnValue(raw, i, impl_->texts));
+        for (int i = 0; i < columns; ++i) {
+            ResultSet::Cell cell;
+            switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_INTEGER:
+                cell.kind = ResultSet::Cell::Kind::Integer;
+                cell.integer = sqlite3_column_int64(raw, i);
+                break;
+            case SQLITE_FLOAT:
+                cell.kind = ResultSet::Cell::Kind::Double;
+                cell.number = sqlite3_column_double(raw, i);
+                break;
+            case SQLITE_TEXT: {
+                // Read as a blob: the bytes where they lie, where sqlite3_column_text would
+                // copy each text to end it with a zero.
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, i));
+                const std::string_view text(bytes, size_t(sqlite3_column_bytes(raw, i)));
+                cell.kind = ResultSet::Cell::Kind::Text;
+                cell.item = impl_->texts.Index(text, result.texts_, serial);
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, i));
+                cell.kind = ResultSet::Cell::Kind::Blob;
+                cell.item = uint32_t(result.blobs_.size());
+                result.blobs_.emplace_back(bytes, sqlite3_column_bytes(raw, i));
+                break;
+            }
+            default:
+                break;
+            }
+            result.cells_.push_back(cell);
+        }
         ++result.rowCount_;
     }
     result.open_ = true;

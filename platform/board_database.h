@@ -7,12 +7,14 @@
 #include "platform/reader_process.h"
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 // A client-side result set: every row is fetched when the statement runs, so the row
 // count is exact before the first row is read.
-class ResultSet {
+class ResultSet
+{
 public:
     bool IsOpen() const { return open_; }
     void Close();
@@ -29,19 +31,35 @@ public:
     int ColumnIndex(const QString& column) const;
     // The current row's value at a position from ColumnIndex; throws LoadError when there
     // is no current row.
-    const QVariant& ValueAt(int column) const;
+    QVariant ValueAt(int column) const;
 
 private:
     friend class BoardDatabase;
+    // A value as SQLite gave it, in 16 bytes: a result of a quarter of a million rows
+    // stays compact, and a QVariant is made only for the cells the loader reads.
+    struct Cell {
+        enum class Kind : uint8_t { Null, Integer, Double, Text, Blob };
+        Kind kind = Kind::Null;
+        uint32_t item = 0; // Text: index in texts_; Blob: index in blobs_
+        union {
+            qlonglong integer = 0;
+            double number;
+        };
+    };
+    QVariant ToVariant(const Cell& cell) const;
+
     bool open_ = false;
     std::vector<QString> columns_;
-    std::vector<QVariant> cells_;   // row after row, one value per column
+    std::vector<Cell> cells_;    // row after row, one value per column
+    std::vector<QString> texts_; // each distinct text of the result once, mostly
+    std::vector<QByteArray> blobs_;
     size_t rowCount_ = 0;
     size_t current_ = 0;
     QString statement_; // names the statement in error texts
 };
 
-class BoardDatabase {
+class BoardDatabase
+{
 public:
     // Reads the board file through the reader helper. Throws LoadError naming the file
     // when it cannot be read, is damaged or is not a board file.
