@@ -13,7 +13,8 @@ namespace {
 using namespace reader_protocol;
 
 // Reads little-endian fields from a span, throwing on any read past its end.
-class Cursor {
+class Cursor
+{
 public:
     Cursor(const char* data, qint64 size, const QString& path) : data_(data), size_(size), path_(path) {}
 
@@ -39,24 +40,29 @@ public:
         const uint64_t low = U32();
         return low | uint64_t(U32()) << 32;
     }
-    QString Text(qint64 maxBytes)
+    // The bytes of a text, checked to be UTF-8.
+    std::string_view Utf8(qint64 maxBytes)
     {
         const uint32_t length = U32();
         if (length > maxBytes)
             throw Damaged(QStringLiteral("a text in the reader's output is too long"));
         const char* bytes = Take(length);
-        // Nearly every text of a board is ASCII, which reads the same as Latin-1 and
-        // needs no check beyond its bytes.
+        // Nearly every text of a board is ASCII, which needs no check beyond its bytes.
         bool ascii = true;
         for (uint32_t i = 0; i < length && ascii; ++i)
             ascii = uint8_t(bytes[i]) < 0x80;
-        if (ascii)
-            return QString::fromLatin1(bytes, qsizetype(length));
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder(QByteArrayView(bytes, length));
-        if (decoder.hasError())
-            throw Damaged(QStringLiteral("a text in the reader's output is not UTF-8"));
-        return text;
+        if (!ascii) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = decoder(QByteArrayView(bytes, length));
+            if (decoder.hasError())
+                throw Damaged(QStringLiteral("a text in the reader's output is not UTF-8"));
+        }
+        return std::string_view(bytes, length);
+    }
+    QString Text(qint64 maxBytes)
+    {
+        const std::string_view bytes = Utf8(maxBytes);
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     }
 
     LoadError Damaged(const QString& detail) const { return DamagedFileError(path_, detail); }
@@ -68,21 +74,26 @@ private:
     const QString& path_;
 };
 
-QVariant ReadValue(Cursor& in, const ReaderStreamLimits& limits)
+ReaderValue ReadValue(Cursor& in, const ReaderStreamLimits& limits)
 {
+    ReaderValue value;
     switch (ValueTag(in.U8())) {
     case ValueTag::Null:
-        return QVariant();
+        return value;
     case ValueTag::Integer:
-        return QVariant(qlonglong(int64_t(in.U64())));
+        value.kind = ReaderValue::Kind::Integer;
+        value.integer = int64_t(in.U64());
+        return value;
     case ValueTag::Double: {
         const uint64_t bits = in.U64();
-        double value;
-        std::memcpy(&value, &bits, sizeof value);
-        return QVariant(value);
+        value.kind = ReaderValue::Kind::Double;
+        std::memcpy(&value.number, &bits, sizeof value.number);
+        return value;
     }
     case ValueTag::Text:
-        return QVariant(in.Text(limits.maxTextBytes));
+        value.kind = ReaderValue::Kind::Text;
+        value.text = in.Utf8(limits.maxTextBytes);
+        return value;
     }
     throw in.Damaged(QStringLiteral("the reader's output holds a value of no known kind"));
 }
@@ -106,6 +117,21 @@ QVariant ReadValue(Cursor& in, const ReaderStreamLimits& limits)
 
 } // namespace
 
+QVariant ReaderValue::ToVariant() const
+{
+    switch (kind) {
+    case Kind::Integer:
+        return QVariant(qlonglong(integer));
+    case Kind::Double:
+        return QVariant(number);
+    case Kind::Text:
+        return QVariant(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    case Kind::Null:
+        break;
+    }
+    return QVariant();
+}
+
 struct ReaderStreamDecoder::State {
     State(const QString& p, ReaderSink& k, const ReaderStreamLimits& l) : path(p), sink(k), limits(l) {}
 
@@ -127,7 +153,8 @@ struct ReaderStreamDecoder::State {
             const QString name = frame.Text(1024);
             const uint32_t count = frame.U32();
             if (name.isEmpty() || count == 0 || count > uint32_t(limits.maxColumns))
-                throw Damaged(QStringLiteral("a table in the reader's output has no name or too many columns"));
+                throw Damaged(
+                    QStringLiteral("a table in the reader's output has no name or too many columns"));
             if (tableNames.size() >= limits.maxTables || tableNames.contains(name.toLower()))
                 throw Damaged(QStringLiteral("the reader's output repeats a table"));
             tableNames.insert(name.toLower());
@@ -139,12 +166,14 @@ struct ReaderStreamDecoder::State {
                     throw Damaged(QStringLiteral("a column in the reader's output has no known kind"));
                 ReaderColumn column{frame.Text(1024), kind == ColumnKind::Text};
                 if (column.name.isEmpty() || columnNames.contains(column.name.toLower()))
-                    throw Damaged(QStringLiteral("a column in the reader's output has no name or repeats one"));
+                    throw Damaged(
+                        QStringLiteral("a column in the reader's output has no name or repeats one"));
                 columnNames.insert(column.name.toLower());
                 columns.push_back(column);
             }
             if (!frame.AtEnd())
-                throw Damaged(QStringLiteral("a table frame in the reader's output is longer than its content"));
+                throw Damaged(
+                    QStringLiteral("a table frame in the reader's output is longer than its content"));
             columnCount = qsizetype(columns.size());
             sink.BeginTable(name, columns);
             return;
@@ -171,10 +200,11 @@ struct ReaderStreamDecoder::State {
     bool ended = false;
     QSet<QString> tableNames;
     qsizetype columnCount = -1; // no table yet
-    std::vector<QVariant> values;
+    std::vector<ReaderValue> values;
 };
 
-ReaderStreamDecoder::ReaderStreamDecoder(const QString& path, ReaderSink& sink, const ReaderStreamLimits& limits)
+ReaderStreamDecoder::ReaderStreamDecoder(const QString& path, ReaderSink& sink,
+                                         const ReaderStreamLimits& limits)
     : state_(std::make_unique<State>(path, sink, limits))
 {
 }
@@ -203,7 +233,8 @@ void ReaderStreamDecoder::Feed(QByteArrayView bytes)
     constexpr qsizetype header = 5; // type and length
     while (!s.ended && size - at >= header) {
         const auto* b = reinterpret_cast<const unsigned char*>(data + at + 1);
-        const uint32_t length = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        const uint32_t length =
+            uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
         if (size - at - header < qsizetype(length))
             break;
         s.OnFrame(uint8_t(data[at]), data + at + header, length);

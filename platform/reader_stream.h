@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 struct ReaderColumn {
@@ -11,13 +13,26 @@ struct ReaderColumn {
     bool isText = false;
 };
 
-// Receives the tables in stream order. Values are a null QVariant, qlonglong, double or
-// QString; a row always holds one value per column.
-class ReaderSink {
+// One value of a row as the stream holds it. A text is checked UTF-8 and points into the
+// stream: it lives only as long as the AddRow call that hands it over.
+struct ReaderValue {
+    enum class Kind : uint8_t { Null, Integer, Double, Text };
+    Kind kind = Kind::Null;
+    int64_t integer = 0;
+    double number = 0;
+    std::string_view text;
+
+    // A null QVariant, qlonglong, double or QString.
+    QVariant ToVariant() const;
+};
+
+// Receives the tables in stream order; a row always holds one value per column.
+class ReaderSink
+{
 public:
     virtual ~ReaderSink() = default;
     virtual void BeginTable(const QString& name, const std::vector<ReaderColumn>& columns) = 0;
-    virtual void AddRow(const std::vector<QVariant>& values) = 0;
+    virtual void AddRow(const std::vector<ReaderValue>& values) = 0;
 };
 
 // Limits on what a well-formed stream may hold; anything beyond is damage.
@@ -35,7 +50,8 @@ void DecodeReaderStream(const QByteArray& stream, const QString& path, ReaderSin
 // The same check, on the stream piece by piece as it arrives, so a caller can store the
 // tables while the helper is still reading. Feed throws as soon as what it has seen is
 // wrong; Finish throws when the stream stopped short of its end.
-class ReaderStreamDecoder {
+class ReaderStreamDecoder
+{
 public:
     ReaderStreamDecoder(const QString& path, ReaderSink& sink, const ReaderStreamLimits& limits = {});
     ~ReaderStreamDecoder();

@@ -11,7 +11,10 @@ namespace {
 const char kCollation[] = "JETCASE";
 
 // Not std::tolower: the user's locale must not change the order.
-int AsciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+int AsciiLower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
 
 bool IsAscii(const unsigned char* bytes, int length)
 {
@@ -46,8 +49,14 @@ int CompareWithoutCase(void*, int lengthA, const void* a, int lengthB, const voi
 
 } // namespace
 
-void SqliteClose::operator()(sqlite3* db) const { sqlite3_close(db); }
-void SqliteFinalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void SqliteClose::operator()(sqlite3* db) const
+{
+    sqlite3_close(db);
+}
+void SqliteFinalize::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_finalize(statement);
+}
 
 QString QuoteSqlName(const QString& name)
 {
@@ -59,8 +68,8 @@ QString QuoteSqlName(const QString& name)
 SqliteBoardStore::SqliteBoardStore(const QString& path) : path_(path)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(":memory:", &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_.reset(db);
     if (rc != SQLITE_OK)
         throw ReaderError(path_, QStringLiteral("no in-memory database can be made for it"));
@@ -78,7 +87,8 @@ void SqliteBoardStore::Execute(const char* sql)
 
 void SqliteBoardStore::Fail(const QString& what) const
 {
-    throw DamagedFileError(path_, QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db_.get()))));
+    throw DamagedFileError(path_,
+                           QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db_.get()))));
 }
 
 void SqliteBoardStore::BeginTable(const QString& name, const std::vector<ReaderColumn>& columns)
@@ -89,60 +99,44 @@ void SqliteBoardStore::BeginTable(const QString& name, const std::vector<ReaderC
     QStringList marks;
     for (const ReaderColumn& column : columns) {
         definitions << QuoteSqlName(column.name) +
-                           (column.isText ? QStringLiteral(" TEXT COLLATE ") + QLatin1String(kCollation) : QString());
+                           (column.isText ? QStringLiteral(" TEXT COLLATE ") + QLatin1String(kCollation)
+                                          : QString());
         marks << QStringLiteral("?");
     }
-    const QString create = QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteSqlName(name), definitions.join(u", "));
+    const QString create =
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteSqlName(name), definitions.join(u", "));
     Execute(create.toUtf8().constData());
 
     const QByteArray insert =
         QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(QuoteSqlName(name), marks.join(u", ")).toUtf8();
     sqlite3_stmt* statement = nullptr;
     insert_.reset();
-    if (sqlite3_prepare_v2(db_.get(), insert.constData(), int(insert.size()), &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_.get(), insert.constData(), int(insert.size()), &statement, nullptr) !=
+        SQLITE_OK)
         Fail(QString::fromUtf8(insert));
     insert_.reset(statement);
 }
 
-void SqliteBoardStore::AddRow(const std::vector<QVariant>& values)
+void SqliteBoardStore::AddRow(const std::vector<ReaderValue>& values)
 {
     sqlite3_stmt* statement = insert_.get();
-    if (buffers_.size() < values.size())
-        buffers_.resize(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
-        const QVariant& value = values[i];
+        const ReaderValue& value = values[i];
         const int index = int(i) + 1;
         int rc = SQLITE_OK;
-        switch (value.typeId()) {
-        case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+        switch (value.kind) {
+        case ReaderValue::Kind::Integer:
+            rc = sqlite3_bind_int64(statement, index, value.integer);
             break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(statement, index, value.toDouble());
+        case ReaderValue::Kind::Double:
+            rc = sqlite3_bind_double(statement, index, value.number);
             break;
-        case QMetaType::QString: {
-            // ASCII, as nearly every board text is, goes through a buffer kept per column:
-            // no allocation per cell.
-            const QString& text = *static_cast<const QString*>(value.constData());
-            std::string& bytes = buffers_[i];
-            bytes.clear();
-            bool ascii = true;
-            for (const QChar c : text) {
-                if (c.unicode() >= 0x80) {
-                    ascii = false;
-                    break;
-                }
-                bytes.push_back(char(c.unicode()));
-            }
-            if (ascii) {
-                rc = sqlite3_bind_text(statement, index, bytes.data(), int(bytes.size()), SQLITE_STATIC);
-            } else {
-                const QByteArray utf8 = text.toUtf8();
-                rc = sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            }
+        case ReaderValue::Kind::Text:
+            // The bytes outlive the step that stores them: no copy.
+            rc =
+                sqlite3_bind_text(statement, index, value.text.data(), int(value.text.size()), SQLITE_STATIC);
             break;
-        }
-        default:
+        case ReaderValue::Kind::Null:
             rc = sqlite3_bind_null(statement, index);
             break;
         }

@@ -21,13 +21,14 @@ struct SqliteFinalize {
 using SqliteHandle = std::unique_ptr<sqlite3, SqliteClose>;
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
 
-class SqliteBoardStore : public ReaderSink {
+class SqliteBoardStore : public ReaderSink
+{
 public:
     // path only names the board file in error texts.
     explicit SqliteBoardStore(const QString& path);
 
     void BeginTable(const QString& name, const std::vector<ReaderColumn>& columns) override;
-    void AddRow(const std::vector<QVariant>& values) override;
+    void AddRow(const std::vector<ReaderValue>& values) override;
     // Commits the rows; the database is ready for statements afterwards.
     void Finish();
 
@@ -41,7 +42,6 @@ private:
     QString path_;
     SqliteHandle db_;
     SqliteStatement insert_;
-    std::vector<std::string> buffers_; // the current row's texts, bound without a copy
 };
 
 // "name" with inner quotes doubled: any name Jet allows becomes a valid identifier.

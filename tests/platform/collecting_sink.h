@@ -8,13 +8,19 @@ struct CollectedTable {
     std::vector<std::vector<QVariant>> rows;
 };
 
-class CollectingSink : public ReaderSink {
+class CollectingSink : public ReaderSink
+{
 public:
     void BeginTable(const QString& name, const std::vector<ReaderColumn>& columns) override
     {
         tables.push_back({name, columns, {}});
     }
-    void AddRow(const std::vector<QVariant>& values) override { tables.back().rows.push_back(values); }
+    void AddRow(const std::vector<ReaderValue>& values) override
+    {
+        std::vector<QVariant>& row = tables.back().rows.emplace_back();
+        for (const ReaderValue& value : values)
+            row.push_back(value.ToVariant());
+    }
 
     std::vector<CollectedTable> tables;
 };
