@@ -1,5 +1,6 @@
 #include "platform/board_database.h"
 
+#include "platform/quick_statements.h"
 #include "platform/reader_errors.h"
 #include "platform/reader_stream.h"
 #include "platform/sqlite_board_store.h"
@@ -13,62 +14,19 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-
-// Nets, parts and pin names repeat by the thousand on a board. A cache of the texts met
-// lately, one per slot of their hash, lets the cells that repeat a text share one entry of
-// their result's texts, and the results one decoded copy: an allocation saved per cell,
-// and a model a good deal smaller.
-class TextCache
-{
-public:
-    // The index in `texts` of the text `bytes`; `result` tells the results apart.
-    uint32_t Index(std::string_view bytes, std::vector<QString>& texts, uint64_t result)
-    {
-        uint32_t hash = 2166136261u;
-        for (const char c : bytes)
-            hash = (hash ^ uint8_t(c)) * 16777619u;
-        Slot& slot = slots_[hash & (SlotCount - 1)];
-        if (!slot.used || slot.bytes != bytes) {
-            slot.used = true;
-            slot.bytes.assign(bytes);
-            slot.text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-            slot.result = 0;
-        }
-        if (slot.result != result) {
-            slot.result = result;
-            slot.index = uint32_t(texts.size());
-            texts.push_back(slot.text);
-        }
-        return slot.index;
-    }
-
-private:
-    static constexpr size_t SlotCount = size_t(1) << 12;
-    struct Slot {
-        bool used = false;
-        std::string bytes;
-        QString text;
-        uint64_t result = 0; // the result whose texts hold this text at index
-        uint32_t index = 0;
-    };
-    std::vector<Slot> slots_ = std::vector<Slot>(SlotCount);
-};
-
-} // namespace
-
 struct BoardDatabase::Impl {
     QString path;
-    SqliteHandle db;
-    TextCache texts;
-    uint64_t results = 0; // results made so far
+    StoredTables tables;
+    SqliteHandle db; // made from the tables when a statement first needs SQLite
+
+    sqlite3* Sqlite();
 };
 
 void ResultSet::Close()
 {
     open_ = false;
-    std::vector<Cell>().swap(cells_);
-    std::vector<QString>().swap(texts_);
+    std::vector<StoredValue>().swap(cells_);
+    texts_.reset();
     blobs_.clear();
     columns_.clear();
     rowCount_ = 0;
@@ -84,18 +42,25 @@ int ResultSet::ColumnIndex(const QString& column) const
     return -1;
 }
 
-QVariant ResultSet::ToVariant(const Cell& cell) const
+ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, std::vector<StoredValue> cells,
+                     std::shared_ptr<const std::vector<QString>> texts)
+    : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), texts_(std::move(texts)),
+      rowCount_(columns_.empty() ? 0 : cells_.size() / columns_.size()), statement_(statement.trimmed())
+{
+}
+
+QVariant ResultSet::ToVariant(const StoredValue& cell) const
 {
     switch (cell.kind) {
-    case Cell::Kind::Integer:
-        return QVariant(cell.integer);
-    case Cell::Kind::Double:
+    case StoredValue::Kind::Integer:
+        return QVariant(qlonglong(cell.integer));
+    case StoredValue::Kind::Double:
         return QVariant(cell.number);
-    case Cell::Kind::Text:
-        return QVariant(texts_[cell.item]);
-    case Cell::Kind::Blob:
+    case StoredValue::Kind::Text:
+        return QVariant((*texts_)[cell.item]);
+    case StoredValue::Kind::Blob:
         return QVariant(blobs_[cell.item]);
-    case Cell::Kind::Null:
+    case StoredValue::Kind::Null:
         break;
     }
     return QVariant();
@@ -124,15 +89,14 @@ QVariant ResultSet::Value(const QString& column) const
 
 BoardDatabase::BoardDatabase(const QString& path) : BoardDatabase(path, ReaderLimits{}) {}
 
-// The tables are stored as the helper's output arrives, so storing overlaps reading. A
+// The tables are kept as the helper's output arrives, so keeping overlaps reading. A
 // fault found in the stream is held until the helper has ended: a helper that crashed or
 // ran too long is reported as such, as when its whole output is checked afterwards.
 BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits)
     : impl_(std::make_unique<Impl>())
 {
     impl_->path = path;
-    SqliteBoardStore store(path);
-    ReaderStreamDecoder decoder(path, store);
+    ReaderStreamDecoder decoder(path, impl_->tables);
     std::exception_ptr fault;
     const int exitCode = RunReaderHelper(path, {}, limits, [&](QByteArrayView piece) {
         if (fault)
@@ -148,21 +112,57 @@ BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits)
     decoder.Finish();
     if (exitCode != 0)
         throw DamagedFileError(path, QStringLiteral("the reader ended with code %1").arg(exitCode));
-    store.Finish();
-    impl_->db = store.Release();
 }
 
 BoardDatabase::BoardDatabase(const QString& path, const ReaderOutput& output)
     : impl_(std::make_unique<Impl>())
 {
     impl_->path = path;
-    SqliteBoardStore store(path);
-    DecodeReaderStream(output.stream, path, store);
+    DecodeReaderStream(output.stream, path, impl_->tables);
     // A complete stream from a helper that still failed is not to be trusted.
     if (output.exitCode != 0)
         throw DamagedFileError(path, QStringLiteral("the reader ended with code %1").arg(output.exitCode));
+}
+
+sqlite3* BoardDatabase::Impl::Sqlite()
+{
+    if (db)
+        return db.get();
+    SqliteBoardStore store(path);
+    const TextPool& texts = tables.Texts();
+    std::vector<ReaderValue> values;
+    for (const StoredTable& table : tables.Tables()) {
+        store.BeginTable(table.name, table.columns);
+        const size_t columns = table.columns.size();
+        for (size_t row = 0; row < table.rows; ++row) {
+            values.assign(columns, ReaderValue());
+            for (size_t column = 0; column < columns; ++column) {
+                const StoredValue& cell = table.cells[row * columns + column];
+                ReaderValue& value = values[column];
+                switch (cell.kind) {
+                case StoredValue::Kind::Integer:
+                    value.kind = ReaderValue::Kind::Integer;
+                    value.integer = cell.integer;
+                    break;
+                case StoredValue::Kind::Double:
+                    value.kind = ReaderValue::Kind::Double;
+                    value.number = cell.number;
+                    break;
+                case StoredValue::Kind::Text:
+                    value.kind = ReaderValue::Kind::Text;
+                    value.text = texts.Bytes(cell.item);
+                    break;
+                case StoredValue::Kind::Blob:
+                case StoredValue::Kind::Null:
+                    break;
+                }
+            }
+            store.AddRow(values);
+        }
+    }
     store.Finish();
-    impl_->db = store.Release();
+    db = store.Release();
+    return db.get();
 }
 
 BoardDatabase::~BoardDatabase() = default;
@@ -188,7 +188,14 @@ LoadError StatementError(const QString& path, const QString& sql, const QString&
 
 ResultSet BoardDatabase::Run(const QString& sql)
 {
-    sqlite3* db = impl_->db.get();
+    if (std::optional<ResultSet> answer = QuickAnswer(impl_->tables, sql))
+        return std::move(*answer);
+    return RunInSqlite(sql);
+}
+
+ResultSet BoardDatabase::RunInSqlite(const QString& sql)
+{
+    sqlite3* db = impl_->Sqlite();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
@@ -203,7 +210,7 @@ ResultSet BoardDatabase::Run(const QString& sql)
     const int columns = sqlite3_column_count(raw);
     for (int i = 0; i < columns; ++i)
         result.columns_.push_back(QString::fromUtf8(sqlite3_column_name(raw, i)));
-    const uint64_t serial = ++impl_->results;
+    TextPool& texts = impl_->tables.Texts();
     for (;;) {
         const int rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE)
@@ -211,14 +218,14 @@ ResultSet BoardDatabase::Run(const QString& sql)
         if (rc != SQLITE_ROW)
             throw StatementError(impl_->path, sql, QString::fromUtf8(sqlite3_errmsg(db)));
         for (int i = 0; i < columns; ++i) {
-            ResultSet::Cell cell;
+            StoredValue cell;
             switch (sqlite3_column_type(raw, i)) {
             case SQLITE_INTEGER:
-                cell.kind = ResultSet::Cell::Kind::Integer;
+                cell.kind = StoredValue::Kind::Integer;
                 cell.integer = sqlite3_column_int64(raw, i);
                 break;
             case SQLITE_FLOAT:
-                cell.kind = ResultSet::Cell::Kind::Double;
+                cell.kind = StoredValue::Kind::Double;
                 cell.number = sqlite3_column_double(raw, i);
                 break;
             case SQLITE_TEXT: {
@@ -226,13 +233,13 @@ ResultSet BoardDatabase::Run(const QString& sql)
                 // copy each text to end it with a zero.
                 const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, i));
                 const std::string_view text(bytes, size_t(sqlite3_column_bytes(raw, i)));
-                cell.kind = ResultSet::Cell::Kind::Text;
-                cell.item = impl_->texts.Index(text, result.texts_, serial);
+                cell.kind = StoredValue::Kind::Text;
+                cell.item = texts.Intern(text);
                 break;
             }
             case SQLITE_BLOB: {
                 const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, i));
-                cell.kind = ResultSet::Cell::Kind::Blob;
+                cell.kind = StoredValue::Kind::Blob;
                 cell.item = uint32_t(result.blobs_.size());
                 result.blobs_.emplace_back(bytes, sqlite3_column_bytes(raw, i));
                 break;
@@ -244,6 +251,7 @@ ResultSet BoardDatabase::Run(const QString& sql)
         }
         ++result.rowCount_;
     }
+    result.texts_ = texts.Texts();
     result.open_ = true;
     return result;
 }

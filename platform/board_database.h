@@ -1,10 +1,11 @@
 #pragma once
 // The board file's tables `layout`, `pin` and `Nail`, read from the Jet file by the
-// reader helper process (libmdb never runs in the viewer) and copied into an in-memory
-// SQLite database, where the loader's statements run verbatim. Text compares without
-// case, as in Jet.
+// reader helper process (libmdb never runs in the viewer) and kept, to be copied into an
+// in-memory SQLite database, where statements run verbatim, the first time one needs it.
+// Text compares without case, as in Jet.
 #include "platform/load_error.h"
 #include "platform/reader_process.h"
+#include "platform/stored_tables.h"
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -21,6 +22,7 @@ public:
     bool IsEmpty() const { return rowCount_ == 0; }
     qsizetype RowCount() const { return qsizetype(rowCount_); }
     int ColumnCount() const { return int(columns_.size()); }
+    QString ColumnName(int column) const { return columns_.at(size_t(column)); }
     bool AtEnd() const { return current_ >= rowCount_; }
     void MoveNext() { ++current_; }
     // The current row's value of a column named without regard to case: a null QVariant
@@ -33,25 +35,21 @@ public:
     // is no current row.
     QVariant ValueAt(int column) const;
 
+    // A result made without SQL: cells row after row, texts pointing into `texts`.
+    ResultSet(const QString& statement, std::vector<QString> columns, std::vector<StoredValue> cells,
+              std::shared_ptr<const std::vector<QString>> texts);
+    ResultSet() = default;
+
 private:
     friend class BoardDatabase;
-    // A value as SQLite gave it, in 16 bytes: a result of a quarter of a million rows
-    // stays compact, and a QVariant is made only for the cells the loader reads.
-    struct Cell {
-        enum class Kind : uint8_t { Null, Integer, Double, Text, Blob };
-        Kind kind = Kind::Null;
-        uint32_t item = 0; // Text: index in texts_; Blob: index in blobs_
-        union {
-            qlonglong integer = 0;
-            double number;
-        };
-    };
-    QVariant ToVariant(const Cell& cell) const;
+    QVariant ToVariant(const StoredValue& cell) const;
 
     bool open_ = false;
     std::vector<QString> columns_;
-    std::vector<Cell> cells_;    // row after row, one value per column
-    std::vector<QString> texts_; // each distinct text of the result once, mostly
+    // Row after row, one value per column, in 16 bytes each: a result of a quarter of a
+    // million rows stays compact, and a QVariant is made only for the cells read.
+    std::vector<StoredValue> cells_;
+    std::shared_ptr<const std::vector<QString>> texts_;
     std::vector<QByteArray> blobs_;
     size_t rowCount_ = 0;
     size_t current_ = 0;
@@ -73,8 +71,11 @@ public:
     BoardDatabase& operator=(const BoardDatabase&) = delete;
 
     // Runs one statement. Throws LoadError with a clear description (a missing table or
-    // column is named) when it fails.
+    // column is named) when it fails. A board statement whose answer is known without SQL
+    // is answered so; every other statement runs in SQLite.
     ResultSet Run(const QString& sql);
+    // Runs the statement in SQLite whatever it is: the answers without SQL are held to it.
+    ResultSet RunInSqlite(const QString& sql);
 
 private:
     struct Impl;

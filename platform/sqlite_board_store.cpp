@@ -1,50 +1,18 @@
 #include "platform/sqlite_board_store.h"
 
+#include "platform/jet_text_order.h"
 #include "platform/reader_errors.h"
 
 #include <sqlite3.h>
-
-#include <algorithm>
 
 namespace {
 
 const char kCollation[] = "JETCASE";
 
-// Not std::tolower: the user's locale must not change the order.
-int AsciiLower(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
-bool IsAscii(const unsigned char* bytes, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (bytes[i] >= 0x80)
-            return false;
-    return true;
-}
-
-// Jet compares text without case in every script, SQLite's NOCASE only in ASCII. ASCII
-// pairs take the quick road; both roads order ASCII the same way, so the order stays
-// one order.
 int CompareWithoutCase(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
-    const auto* textA = static_cast<const unsigned char*>(a);
-    const auto* textB = static_cast<const unsigned char*>(b);
-    if (IsAscii(textA, lengthA) && IsAscii(textB, lengthB)) {
-        const int common = std::min(lengthA, lengthB);
-        for (int i = 0; i < common; ++i) {
-            const int ca = AsciiLower(textA[i]);
-            const int cb = AsciiLower(textB[i]);
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
-        }
-        return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
-    }
-    const QString left = QString::fromUtf8(static_cast<const char*>(a), lengthA);
-    const QString right = QString::fromUtf8(static_cast<const char*>(b), lengthB);
-    const int order = left.compare(right, Qt::CaseInsensitive);
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    return CompareJetText(std::string_view(static_cast<const char*>(a), size_t(lengthA)),
+                          std::string_view(static_cast<const char*>(b), size_t(lengthB)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "collecting_sink.h"
 #include "platform/load_error.h"
 #include "platform/reader_protocol.h"
+#include "reader_stream_builder.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -13,36 +14,12 @@ namespace {
 
 const QString kPath = QStringLiteral("/boards/x.qn");
 
-std::string Magic() { return std::string(kMagic, sizeof kMagic); }
-
-std::string TableFrame(const std::string& name, const std::vector<std::pair<ColumnKind, std::string>>& columns)
-{
-    std::string payload;
-    PutText(payload, name);
-    PutU32(payload, uint32_t(columns.size()));
-    for (const auto& [kind, column] : columns) {
-        payload.push_back(char(kind));
-        PutText(payload, column);
-    }
-    std::string frame;
-    PutFrame(frame, Frame::Table, payload);
-    return frame;
-}
-
-std::string Framed(Frame type, const std::string& payload)
-{
-    std::string frame;
-    PutFrame(frame, type, payload);
-    return frame;
-}
-
-std::string EndFrame() { return Framed(Frame::End, std::string()); }
-
 // A small stream of two tables that uses every kind of value.
 std::string GoodStream()
 {
     std::string s = Magic();
-    s += TableFrame("pin", {{ColumnKind::Number, "X"}, {ColumnKind::Text, "Part"}, {ColumnKind::Number, "Layer"}});
+    s += TableFrame("pin",
+                    {{ColumnKind::Number, "X"}, {ColumnKind::Text, "Part"}, {ColumnKind::Number, "Layer"}});
     std::string row;
     PutDouble(row, 2.5);
     PutTextValue(row, "U1 \xC3\xA4");
@@ -58,7 +35,10 @@ std::string GoodStream()
     return s;
 }
 
-QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+QByteArray Bytes(const std::string& s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
 
 QString DecodeError(const QByteArray& stream)
 {
@@ -73,7 +53,8 @@ QString DecodeError(const QByteArray& stream)
 
 } // namespace
 
-class ReaderStreamTest : public QObject {
+class ReaderStreamTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -146,18 +127,24 @@ private slots:
         QTest::newRow("bytes after the end") << Bytes(Magic() + EndFrame() + "x");
         QTest::newRow("frame of no known kind") << Bytes(Magic() + Framed(Frame('Q'), "") + EndFrame());
         QTest::newRow("row before any table") << Bytes(Magic() + Framed(Frame::Row, twoValues) + EndFrame());
-        QTest::newRow("row with too few values") << Bytes(Magic() + table + Framed(Frame::Row, oneValue) + EndFrame());
+        QTest::newRow("row with too few values")
+            << Bytes(Magic() + table + Framed(Frame::Row, oneValue) + EndFrame());
         QTest::newRow("row with too many values")
             << Bytes(Magic() + table + Framed(Frame::Row, threeValues) + EndFrame());
-        QTest::newRow("value of no known kind") << Bytes(Magic() + table + Framed(Frame::Row, badTag) + EndFrame());
-        QTest::newRow("text that is not UTF-8") << Bytes(Magic() + table + Framed(Frame::Row, badUtf8) + EndFrame());
-        QTest::newRow("absurd text length") << Bytes(Magic() + table + Framed(Frame::Row, hugeText) + EndFrame());
+        QTest::newRow("value of no known kind")
+            << Bytes(Magic() + table + Framed(Frame::Row, badTag) + EndFrame());
+        QTest::newRow("text that is not UTF-8")
+            << Bytes(Magic() + table + Framed(Frame::Row, badUtf8) + EndFrame());
+        QTest::newRow("absurd text length")
+            << Bytes(Magic() + table + Framed(Frame::Row, hugeText) + EndFrame());
         QTest::newRow("absurd frame length") << Bytes(hugeFrame);
-        QTest::newRow("absurd column count") << Bytes(Magic() + Framed(Frame::Table, tooManyColumns) + EndFrame());
+        QTest::newRow("absurd column count")
+            << Bytes(Magic() + Framed(Frame::Table, tooManyColumns) + EndFrame());
         QTest::newRow("table without columns") << Bytes(Magic() + TableFrame("pin", {}) + EndFrame());
-        QTest::newRow("table twice, case aside") << Bytes(Magic() + table + TableFrame("PIN", {{ColumnKind::Text, "a"}}) + EndFrame());
-        QTest::newRow("column twice, case aside")
-            << Bytes(Magic() + TableFrame("pin", {{ColumnKind::Number, "X"}, {ColumnKind::Number, "x"}}) + EndFrame());
+        QTest::newRow("table twice, case aside")
+            << Bytes(Magic() + table + TableFrame("PIN", {{ColumnKind::Text, "a"}}) + EndFrame());
+        QTest::newRow("column twice, case aside") << Bytes(
+            Magic() + TableFrame("pin", {{ColumnKind::Number, "X"}, {ColumnKind::Number, "x"}}) + EndFrame());
         QTest::newRow("column of no known kind")
             << Bytes(Magic() + TableFrame("pin", {{ColumnKind(7), "X"}}) + EndFrame());
         QTest::newRow("end frame with content") << Bytes(Magic() + Framed(Frame::End, "z"));
@@ -167,8 +154,9 @@ private slots:
     {
         QFETCH(QByteArray, stream);
         const QString error = DecodeError(stream);
-        QVERIFY2(error.startsWith(QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file is damaged or "
-                                                 "is not a board file")),
+        QVERIFY2(error.startsWith(
+                     QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file is damaged or "
+                                    "is not a board file")),
                  qPrintable(error));
     }
 
@@ -193,21 +181,26 @@ private slots:
     {
         QTest::addColumn<int>("reason");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing") << int(Reason::Missing)
-                                 << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file does not exist.");
+        QTest::newRow("missing")
+            << int(Reason::Missing)
+            << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file does not exist.");
         QTest::newRow("permission") << int(Reason::Permission)
-                                    << QStringLiteral("Cannot read the board file \"/boards/x.qn\": permission to read "
-                                                      "the file is denied.");
+                                    << QStringLiteral(
+                                           "Cannot read the board file \"/boards/x.qn\": permission to read "
+                                           "the file is denied.");
         QTest::newRow("damaged") << int(Reason::Damaged)
-                                 << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file is damaged or "
-                                                   "is not a board file (it is not a Jet database).");
-        QTest::newRow("arguments refused") << int(Reason::Usage)
-                                           << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the reader "
-                                                             "program refused its arguments (it is not a Jet database).");
+                                 << QStringLiteral(
+                                        "Cannot read the board file \"/boards/x.qn\": the file is damaged or "
+                                        "is not a board file (it is not a Jet database).");
+        QTest::newRow("arguments refused")
+            << int(Reason::Usage)
+            << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the reader "
+                              "program refused its arguments (it is not a Jet database).");
         QTest::newRow("reason of no known kind")
             << 99
-            << QStringLiteral("Cannot read the board file \"/boards/x.qn\": the file is damaged or is not a board file "
-                              "(it is not a Jet database).");
+            << QStringLiteral(
+                   "Cannot read the board file \"/boards/x.qn\": the file is damaged or is not a board file "
+                   "(it is not a Jet database).");
     }
 
     void helperFailuresBecomeTheirSentence()

@@ -1,0 +1,301 @@
+#include "platform/quick_statements.h"
+
+#include "board/board_statements.h"
+#include "platform/jet_text_order.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using Kind = StoredValue::Kind;
+
+// Integers of Jet's columns are at most 32 bits; beyond 2^53 a double could not hold
+// them exactly, and SQL's mixed comparisons would need more care than this.
+constexpr int64_t kExactLimit = int64_t(1) << 53;
+
+bool PlainNumber(const StoredValue& v)
+{
+    switch (v.kind) {
+    case Kind::Null:
+    case Kind::Double:
+        return true;
+    case Kind::Integer:
+        return v.integer >= -kExactLimit && v.integer <= kExactLimit;
+    case Kind::Text:
+    case Kind::Blob:
+        break;
+    }
+    return false;
+}
+
+double AsDouble(const StoredValue& v)
+{
+    return v.kind == Kind::Integer ? double(v.integer) : v.number;
+}
+
+bool SameRepresentation(const StoredValue& a, const StoredValue& b)
+{
+    if (a.kind != b.kind)
+        return false;
+    return a.kind == Kind::Integer ? a.integer == b.integer
+                                   : std::memcmp(&a.number, &b.number, sizeof a.number) == 0;
+}
+
+// SQL's unary minus on a plain number. SQLite computes it as 0 - v, so zero of either
+// sign comes out as +0.
+StoredValue Negated(StoredValue v)
+{
+    if (v.kind == Kind::Integer)
+        v.integer = -v.integer;
+    else if (v.kind == Kind::Double)
+        v.number = 0.0 - v.number;
+    return v;
+}
+
+// min() and max() as SQLite computes them: nulls skipped, the first of equal values kept.
+// `tied` tells when equal values of another form met (1 and 1.0, 0 and -0): which one
+// SQLite keeps then depends on the order it visits the rows.
+struct MinMax {
+    StoredValue min, max;
+    bool tied = false;
+
+    void Add(const StoredValue& v)
+    {
+        if (v.kind == Kind::Null)
+            return;
+        if (min.kind == Kind::Null) {
+            min = max = v;
+            return;
+        }
+        const double d = AsDouble(v);
+        if (d < AsDouble(min))
+            min = v;
+        else if (d == AsDouble(min) && !SameRepresentation(v, min))
+            tied = true;
+        if (d > AsDouble(max))
+            max = v;
+        else if (d == AsDouble(max) && !SameRepresentation(v, max))
+            tied = true;
+    }
+};
+
+// A table and the columns a statement names, or nothing when SQLite must answer.
+struct Operands {
+    const StoredTable* table = nullptr;
+    std::vector<int> columns;
+};
+
+std::optional<Operands> Find(const StoredTables& tables, const QString& table,
+                             std::initializer_list<const char*> columns)
+{
+    Operands operands;
+    operands.table = tables.Find(table);
+    if (!operands.table || !operands.table->textColumnsHoldText)
+        return std::nullopt;
+    for (const char* name : columns) {
+        const int column = operands.table->Column(QLatin1String(name));
+        if (column < 0)
+            return std::nullopt;
+        operands.columns.push_back(column);
+    }
+    return operands;
+}
+
+std::vector<QString> ColumnNames(const StoredTable& table)
+{
+    std::vector<QString> names;
+    for (const ReaderColumn& column : table.columns)
+        names.push_back(column.name);
+    return names;
+}
+
+// Every row of the table that `keep` takes, all columns, in the table's order.
+ResultSet Rows(const StoredTables& tables, const StoredTable& table, const QString& sql,
+               const std::function<bool(size_t)>& keep)
+{
+    const size_t width = table.columns.size();
+    std::vector<StoredValue> cells;
+    for (size_t row = 0; row < table.rows; ++row) {
+        if (keep(row))
+            cells.insert(cells.end(), table.cells.begin() + ptrdiff_t(row * width),
+                         table.cells.begin() + ptrdiff_t((row + 1) * width));
+    }
+    return ResultSet(sql, ColumnNames(table), std::move(cells), tables.Texts().Texts());
+}
+
+// "select max(x) as Xmax ,min(X) as Xmin,max(-Y) as Ymax,min(-Y) as Ymin from T"
+std::optional<ResultSet> Extents(const StoredTables& tables, const QString& name, const QString& sql)
+{
+    const auto operands = Find(tables, name, {"x", "y"});
+    if (!operands)
+        return std::nullopt;
+    const StoredTable& table = *operands->table;
+    MinMax x, negatedY;
+    for (size_t row = 0; row < table.rows; ++row) {
+        const StoredValue& xv = table.At(row, operands->columns[0]);
+        const StoredValue& yv = table.At(row, operands->columns[1]);
+        if (!PlainNumber(xv) || !PlainNumber(yv))
+            return std::nullopt;
+        x.Add(xv);
+        negatedY.Add(Negated(yv));
+    }
+    // A scan in the table's order, as SQLite's: equal values of another form keep the
+    // same first one here as there.
+    return ResultSet(
+        sql, {QStringLiteral("Xmax"), QStringLiteral("Xmin"), QStringLiteral("Ymax"), QStringLiteral("Ymin")},
+        {x.max, x.min, negatedY.max, negatedY.min}, tables.Texts().Texts());
+}
+
+// "select * from T"
+std::optional<ResultSet> All(const StoredTables& tables, const QString& name, const QString& sql)
+{
+    const auto operands = Find(tables, name, {});
+    if (!operands)
+        return std::nullopt;
+    return Rows(tables, *operands->table, sql, [](size_t) { return true; });
+}
+
+// "select * from pin where layer=A or layer=B"
+std::optional<ResultSet> LayerIn(const StoredTables& tables, const QString& sql, int a, int b)
+{
+    const auto operands = Find(tables, QStringLiteral("pin"), {"layer"});
+    if (!operands)
+        return std::nullopt;
+    const StoredTable& table = *operands->table;
+    const int layer = operands->columns[0];
+    // A text compared with a number is never equal in SQL; leave such tables to SQLite.
+    for (size_t row = 0; row < table.rows; ++row) {
+        if (!PlainNumber(table.At(row, layer)))
+            return std::nullopt;
+    }
+    return Rows(tables, table, sql, [&](size_t row) {
+        const StoredValue& v = table.At(row, layer);
+        return v.kind != Kind::Null && (AsDouble(v) == a || AsDouble(v) == b);
+    });
+}
+
+// tb='(T)': a text column compares without case, a number never equals a text.
+bool SideIs(const StoredTables& tables, const StoredTable& table, int column, size_t row,
+            std::string_view side)
+{
+    const StoredValue& v = table.At(row, column);
+    if (v.kind != Kind::Text)
+        return false;
+    const std::string_view text = tables.Texts().Bytes(v.item);
+    return table.columns[size_t(column)].isText ? CompareJetText(text, side) == 0 : text == side;
+}
+
+// "select * from Nail where tb='S'"
+std::optional<ResultSet> NailsOn(const StoredTables& tables, const QString& sql, std::string_view side)
+{
+    const auto operands = Find(tables, QStringLiteral("Nail"), {"tb"});
+    if (!operands)
+        return std::nullopt;
+    const StoredTable& table = *operands->table;
+    return Rows(tables, table, sql,
+                [&](size_t row) { return SideIs(tables, table, operands->columns[0], row, side); });
+}
+
+// " SELECT part as name, min(x) AS X1, max(x) AS X2, min(-y) AS Y1, max(-y) AS Y2 From pin
+//   where tb='S' GROUP BY part ": SQLite sorts the rows by part and gives the groups in
+// that order, the null part first.
+std::optional<ResultSet> PartsOn(const StoredTables& tables, const QString& sql, std::string_view side)
+{
+    const auto operands = Find(tables, QStringLiteral("pin"), {"part", "x", "y", "tb"});
+    if (!operands)
+        return std::nullopt;
+    const StoredTable& table = *operands->table;
+    const int part = operands->columns[0], x = operands->columns[1], y = operands->columns[2],
+              tb = operands->columns[3];
+    if (!table.columns[size_t(part)].isText)
+        return std::nullopt;
+
+    struct Group {
+        StoredValue name;
+        MinMax x, negatedY;
+    };
+    std::vector<Group> groups;
+    std::vector<int32_t> groupOfText; // by text id; -1 for none yet
+    int32_t nullGroup = -1;
+    for (size_t row = 0; row < table.rows; ++row) {
+        if (!SideIs(tables, table, tb, row, side))
+            continue;
+        const StoredValue& name = table.At(row, part);
+        const StoredValue& xv = table.At(row, x);
+        const StoredValue& yv = table.At(row, y);
+        if (!PlainNumber(xv) || !PlainNumber(yv))
+            return std::nullopt;
+        int32_t* slot = &nullGroup;
+        if (name.kind == Kind::Text) {
+            if (groupOfText.size() <= name.item)
+                groupOfText.resize(size_t(name.item) + 1, -1);
+            slot = &groupOfText[name.item];
+        }
+        if (*slot < 0) {
+            *slot = int32_t(groups.size());
+            groups.push_back(Group{name, {}, {}});
+        }
+        Group& group = groups[size_t(*slot)];
+        group.x.Add(xv);
+        group.negatedY.Add(Negated(yv));
+    }
+
+    const TextPool& texts = tables.Texts();
+    std::vector<size_t> order;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].x.tied || groups[i].negatedY.tied)
+            return std::nullopt;
+        if (int32_t(i) != nullGroup)
+            order.push_back(i);
+    }
+    const auto name = [&](size_t i) { return texts.Bytes(groups[i].name.item); };
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return CompareJetText(name(a), name(b)) < 0; });
+    // Two spellings that differ only in case make one group in SQL, named after one of
+    // its rows; which one is SQLite's to say.
+    for (size_t i = 1; i < order.size(); ++i) {
+        if (CompareJetText(name(order[i - 1]), name(order[i])) >= 0)
+            return std::nullopt;
+    }
+    if (nullGroup >= 0)
+        order.insert(order.begin(), size_t(nullGroup));
+
+    std::vector<StoredValue> cells;
+    cells.reserve(order.size() * 5);
+    for (const size_t i : order) {
+        const Group& g = groups[i];
+        cells.insert(cells.end(), {g.name, g.x.min, g.x.max, g.negatedY.min, g.negatedY.max});
+    }
+    return ResultSet(sql,
+                     {QStringLiteral("name"), QStringLiteral("X1"), QStringLiteral("X2"),
+                      QStringLiteral("Y1"), QStringLiteral("Y2")},
+                     std::move(cells), texts.Texts());
+}
+
+} // namespace
+
+std::optional<ResultSet> QuickAnswer(const StoredTables& tables, const QString& sql)
+{
+    using namespace BoardStatements;
+    if (sql == OutlineExtents)
+        return Extents(tables, QStringLiteral("layout"), sql);
+    if (sql == PinExtents)
+        return Extents(tables, QStringLiteral("pin"), sql);
+    if (sql == Outline)
+        return All(tables, QStringLiteral("layout"), sql);
+    if (sql == TopPins)
+        return LayerIn(tables, sql, 1, 0);
+    if (sql == BottomPins)
+        return LayerIn(tables, sql, 2, 0);
+    if (sql == TopParts)
+        return PartsOn(tables, sql, "(T)");
+    if (sql == BottomParts)
+        return PartsOn(tables, sql, "(B)");
+    if (sql == BottomNails)
+        return NailsOn(tables, sql, "(B)");
+    if (sql == TopNails)
+        return NailsOn(tables, sql, "(T)");
+    return std::nullopt;
+}

@@ -1,0 +1,128 @@
+#include "platform/stored_tables.h"
+
+#include <cmath>
+
+namespace {
+
+// Names match as SQLite matches them: case is ignored in ASCII letters only.
+bool SameSqlName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t ca = a[i].unicode();
+        const char16_t cb = b[i].unicode();
+        if (ca == cb)
+            continue;
+        const auto lower = [](char16_t c) {
+            return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        };
+        if (ca >= 0x80 || cb >= 0x80 || lower(ca) != lower(cb))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+uint32_t HashOf(std::string_view bytes)
+{
+    uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : bytes)
+        hash = (hash ^ uint8_t(c)) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
+uint32_t TextPool::Intern(std::string_view utf8)
+{
+    const uint32_t hash = HashOf(utf8);
+    const size_t mask = slots_.size() - 1;
+    size_t at = hash & mask;
+    for (; slots_[at] != 0; at = (at + 1) & mask) {
+        const uint64_t slot = slots_[at];
+        if (uint32_t(slot >> 32) == hash && Bytes(uint32_t(slot) - 1) == utf8)
+            return uint32_t(slot) - 1;
+    }
+    const auto id = uint32_t(texts_->size());
+    bytes_.append(utf8);
+    starts_.push_back(bytes_.size());
+    texts_->push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    slots_[at] = uint64_t(hash) << 32 | (uint64_t(id) + 1);
+    if (texts_->size() * 2 > slots_.size())
+        Grow();
+    return id;
+}
+
+void TextPool::Grow()
+{
+    std::vector<uint64_t> grown(slots_.size() * 2);
+    const size_t mask = grown.size() - 1;
+    for (const uint64_t slot : slots_) {
+        if (slot == 0)
+            continue;
+        size_t at = uint32_t(slot >> 32) & mask;
+        while (grown[at] != 0)
+            at = (at + 1) & mask;
+        grown[at] = slot;
+    }
+    slots_ = std::move(grown);
+}
+
+int StoredTable::Column(const QString& name) const
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (SameSqlName(columns[i].name, name))
+            return int(i);
+    }
+    return -1;
+}
+
+void StoredTables::BeginTable(const QString& name, const std::vector<ReaderColumn>& columns)
+{
+    tables_.push_back(StoredTable{name, columns, {}, 0, true});
+}
+
+void StoredTables::AddRow(const std::vector<ReaderValue>& values)
+{
+    StoredTable& table = tables_.back();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const ReaderValue& value = values[i];
+        StoredValue& cell = table.cells.emplace_back();
+        switch (value.kind) {
+        case ReaderValue::Kind::Integer:
+            cell.kind = StoredValue::Kind::Integer;
+            cell.integer = value.integer;
+            break;
+        case ReaderValue::Kind::Double:
+            // SQLite keeps no NaN: it stores a null.
+            if (!std::isnan(value.number)) {
+                cell.kind = StoredValue::Kind::Double;
+                cell.number = value.number;
+            }
+            break;
+        case ReaderValue::Kind::Text:
+            cell.kind = StoredValue::Kind::Text;
+            cell.item = texts_.Intern(value.text);
+            break;
+        case ReaderValue::Kind::Null:
+            break;
+        }
+        if (table.columns[i].isText && cell.kind != StoredValue::Kind::Text &&
+            cell.kind != StoredValue::Kind::Null)
+            table.textColumnsHoldText = false;
+    }
+    ++table.rows;
+}
+
+const StoredTable* StoredTables::Find(const QString& name) const
+{
+    for (const StoredTable& table : tables_) {
+        if (SameSqlName(table.name, name))
+            return &table;
+    }
+    return nullptr;
+}

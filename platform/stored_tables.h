@@ -1,0 +1,81 @@
+#pragma once
+// The tables the reader helper sent, kept as compact typed values: every text once in a
+// pool, every cell in 16 bytes. The board statements are answered from here directly when
+// that gives SQLite's answer (see quick_statements.h), and the SQLite copy is made from
+// here only when it is needed.
+#include "platform/reader_stream.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A value as the database holds it.
+struct StoredValue {
+    enum class Kind : uint8_t { Null, Integer, Double, Text, Blob };
+    Kind kind = Kind::Null;
+    uint32_t item = 0; // Text: index of the text in its pool; Blob: index of the blob
+    union {
+        int64_t integer = 0;
+        double number;
+    };
+};
+
+// Each distinct text once, by its UTF-8 bytes. An open-addressed index over one block of
+// bytes: a board brings a quarter of a million distinct texts, and a lookup per text cell
+// must not chase pointers round the heap.
+class TextPool
+{
+public:
+    uint32_t Intern(std::string_view utf8);
+    std::string_view Bytes(uint32_t id) const
+    {
+        return std::string_view(bytes_).substr(starts_[id], starts_[id + 1] - starts_[id]);
+    }
+    // The decoded texts, shared with the result sets that point into them.
+    std::shared_ptr<const std::vector<QString>> Texts() const { return texts_; }
+
+private:
+    void Grow();
+
+    std::string bytes_;             // every text, one after another
+    std::vector<size_t> starts_{0}; // text i is bytes_[starts_[i], starts_[i + 1])
+    std::vector<uint64_t> slots_ = std::vector<uint64_t>(1024); // hash << 32 | id + 1; 0 free
+    std::shared_ptr<std::vector<QString>> texts_ = std::make_shared<std::vector<QString>>();
+};
+
+struct StoredTable {
+    QString name;
+    std::vector<ReaderColumn> columns;
+    std::vector<StoredValue> cells; // row after row, one value per column
+    size_t rows = 0;
+    // False when a text column was sent a number: SQLite would turn it into text, so only
+    // SQLite answers for this table.
+    bool textColumnsHoldText = true;
+
+    // The position of a column named without regard to case, or -1.
+    int Column(const QString& name) const;
+    const StoredValue& At(size_t row, int column) const
+    {
+        return cells[row * columns.size() + size_t(column)];
+    }
+};
+
+class StoredTables : public ReaderSink
+{
+public:
+    void BeginTable(const QString& name, const std::vector<ReaderColumn>& columns) override;
+    void AddRow(const std::vector<ReaderValue>& values) override;
+
+    // The table named without regard to case, or nullptr.
+    const StoredTable* Find(const QString& name) const;
+    const std::vector<StoredTable>& Tables() const { return tables_; }
+    const TextPool& Texts() const { return texts_; }
+    TextPool& Texts() { return texts_; }
+
+private:
+    std::vector<StoredTable> tables_;
+    TextPool texts_;
+};
