@@ -1,8 +1,10 @@
 #include "fuzz/fuzz_support.h"
 
 #include "board/board_loader.h"
+#include "board/board_statements.h"
 #include "platform/board_database.h"
 #include "platform/load_error.h"
+#include "tests/platform/result_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,7 +15,8 @@
 
 namespace {
 
-class SilentDialogs : public Dialogs {
+class SilentDialogs : public Dialogs
+{
 public:
     int messages = 0;
     void MessageBox(const QString& text, Icon) override
@@ -63,14 +66,13 @@ bool SameBoard(const BoardModel& a, const BoardModel& b)
     return a.Outline.size() == b.Outline.size() && a.TopPins.size() == b.TopPins.size() &&
            a.BottomPins.size() == b.BottomPins.size() && a.TopParts.size() == b.TopParts.size() &&
            a.BottomParts.size() == b.BottomParts.size() && a.TopNails.size() == b.TopNails.size() &&
-           a.BottomNails.size() == b.BottomNails.size() && a.BoardScale == b.BoardScale && a.CentreX == b.CentreX &&
-           a.CentreY == b.CentreY && a.BoardWidth == b.BoardWidth && a.BoardHeight == b.BoardHeight &&
-           a.TopPinMarks == b.TopPinMarks && a.ShowingTop == b.ShowingTop && a.SpanX == b.SpanX &&
-           a.Outline[2].r == b.Outline[2].r && a.TopPins[0].name == b.TopPins[0].name;
+           a.BottomNails.size() == b.BottomNails.size() && a.BoardScale == b.BoardScale &&
+           a.CentreX == b.CentreX && a.CentreY == b.CentreY && a.BoardWidth == b.BoardWidth &&
+           a.BoardHeight == b.BoardHeight && a.TopPinMarks == b.TopPinMarks && a.ShowingTop == b.ShowingTop &&
+           a.SpanX == b.SpanX && a.Outline[2].r == b.Outline[2].r && a.TopPins[0].name == b.TopPins[0].name;
 }
 
-template <typename Records>
-void CheckFinite(const Records& records)
+template <typename Records> void CheckFinite(const Records& records)
 {
     for (const auto& r : records) {
         if (!std::isfinite(r.x) || !std::isfinite(r.y))
@@ -81,7 +83,8 @@ void CheckFinite(const Records& records)
 void CheckLoaded(const BoardModel& model)
 {
     if (model.BoardScale < 1 || model.Outline.empty() || model.TopPins.empty() || model.BottomPins.empty() ||
-        model.TopParts.empty() || model.BottomParts.empty() || model.TopNails.empty() || model.BottomNails.empty())
+        model.TopParts.empty() || model.BottomParts.empty() || model.TopNails.empty() ||
+        model.BottomNails.empty())
         SilentDialogs::Die("a loaded board lacks an array or a scale");
     if (!std::isfinite(model.CentreX) || !std::isfinite(model.CentreY) || !std::isfinite(model.SpanX) ||
         !std::isfinite(model.SpanY))
@@ -93,12 +96,29 @@ void CheckLoaded(const BoardModel& model)
     CheckFinite(model.BottomNails);
     for (const auto* parts : {&model.TopParts, &model.BottomParts}) {
         for (const PartBox& box : *parts) {
-            if (!std::isfinite(box.x1) || !std::isfinite(box.y1) || !std::isfinite(box.x2) || !std::isfinite(box.y2))
+            if (!std::isfinite(box.x1) || !std::isfinite(box.y1) || !std::isfinite(box.x2) ||
+                !std::isfinite(box.y2))
                 SilentDialogs::Die("a part box corner is not finite");
         }
     }
     if (!model.TopPinMarks.isEmpty())
         SilentDialogs::Die("a load kept the previous board's marks");
+}
+
+// The statements answered without SQL must answer as SQLite does.
+void CheckQuickAnswers(BoardDatabase& db)
+{
+    using namespace BoardStatements;
+    for (const QString& sql : {OutlineExtents, PinExtents, Outline, TopPins, BottomPins, TopParts,
+                               BottomParts, BottomNails, TopNails}) {
+        const QString quick = Outcome(db, sql, false);
+        const QString sqlite = Outcome(db, sql, true);
+        if (quick != sqlite) {
+            std::fprintf(stderr, "%s\nwithout SQL:\n%s\nSQLite:\n%s\n", qPrintable(sql), qPrintable(quick),
+                         qPrintable(sqlite));
+            SilentDialogs::Die("a statement answered without SQL differs from SQLite's answer");
+        }
+    }
 }
 
 } // namespace
@@ -110,6 +130,7 @@ void CheckViewerLoad(const QByteArray& stream, int exitCode)
     SilentDialogs dialogs;
     try {
         BoardDatabase db(kPath, ReaderOutput{stream, exitCode});
+        CheckQuickAnswers(db);
         if (LoadBoardFrom(model, db, kPath, 12000, 9000, dialogs))
             CheckLoaded(model);
         else if (dialogs.messages != 1 || !model.ShowingTop)

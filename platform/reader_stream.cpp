@@ -115,6 +115,12 @@ ReaderValue ReadValue(Cursor& in, const ReaderStreamLimits& limits)
     }
 }
 
+// A name SQL can spell: a zero character would end it early.
+bool UsableName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QChar(u'\0'));
+}
+
 } // namespace
 
 QVariant ReaderValue::ToVariant() const
@@ -152,9 +158,9 @@ struct ReaderStreamDecoder::State {
         case Frame::Table: {
             const QString name = frame.Text(1024);
             const uint32_t count = frame.U32();
-            if (name.isEmpty() || count == 0 || count > uint32_t(limits.maxColumns))
+            if (!UsableName(name) || count == 0 || count > uint32_t(limits.maxColumns))
                 throw Damaged(
-                    QStringLiteral("a table in the reader's output has no name or too many columns"));
+                    QStringLiteral("a table in the reader's output has no usable name or too many columns"));
             if (tableNames.size() >= limits.maxTables || tableNames.contains(name.toLower()))
                 throw Damaged(QStringLiteral("the reader's output repeats a table"));
             tableNames.insert(name.toLower());
@@ -165,9 +171,9 @@ struct ReaderStreamDecoder::State {
                 if (kind != ColumnKind::Number && kind != ColumnKind::Text)
                     throw Damaged(QStringLiteral("a column in the reader's output has no known kind"));
                 ReaderColumn column{frame.Text(1024), kind == ColumnKind::Text};
-                if (column.name.isEmpty() || columnNames.contains(column.name.toLower()))
+                if (!UsableName(column.name) || columnNames.contains(column.name.toLower()))
                     throw Damaged(
-                        QStringLiteral("a column in the reader's output has no name or repeats one"));
+                        QStringLiteral("a column in the reader's output has no usable name or repeats one"));
                 columnNames.insert(column.name.toLower());
                 columns.push_back(column);
             }

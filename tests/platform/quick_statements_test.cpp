@@ -10,6 +10,7 @@
 #include "platform/reader_stream.h"
 #include "platform/stored_tables.h"
 #include "reader_stream_builder.h"
+#include "result_text.h"
 #include "tools/jet/jet_writer.h"
 #include "tools/qnmake/board_generator.h"
 
@@ -17,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
-#include <cstring>
 #include <limits>
 
 using namespace reader_protocol;
@@ -33,52 +32,6 @@ const QStringList& Statements()
     static const QStringList all{OutlineExtents, PinExtents,  Outline,     TopPins, BottomPins,
                                  TopParts,       BottomParts, BottomNails, TopNails};
     return all;
-}
-
-// One result as text that keeps every distinction: type, bits of a double, exact text.
-QString Describe(ResultSet& rs)
-{
-    QStringList lines;
-    QStringList names;
-    for (int c = 0; c < rs.ColumnCount(); ++c)
-        names << rs.ColumnName(c);
-    lines << names.join(u'|');
-    for (; !rs.AtEnd(); rs.MoveNext()) {
-        QStringList cells;
-        for (int c = 0; c < rs.ColumnCount(); ++c) {
-            const QVariant v = rs.ValueAt(c);
-            switch (v.typeId()) {
-            case QMetaType::Double: {
-                const double d = v.toDouble();
-                quint64 bits;
-                std::memcpy(&bits, &d, sizeof bits);
-                cells << QStringLiteral("d:%1/%2").arg(d).arg(bits, 16, 16, QLatin1Char('0'));
-                break;
-            }
-            case QMetaType::LongLong:
-                cells << QStringLiteral("i:%1").arg(v.toLongLong());
-                break;
-            case QMetaType::QString:
-                cells << QStringLiteral("t:\"%1\"").arg(v.toString());
-                break;
-            default:
-                cells << (v.isNull() ? QStringLiteral("null") : QStringLiteral("?%1").arg(v.typeName()));
-            }
-        }
-        lines << cells.join(u'|');
-    }
-    return lines.join(u'\n');
-}
-
-// The answer a statement gets, or the error it ends in.
-QString Outcome(BoardDatabase& db, const QString& sql, bool inSqlite)
-{
-    try {
-        ResultSet rs = inSqlite ? db.RunInSqlite(sql) : db.Run(sql);
-        return Describe(rs);
-    } catch (const LoadError& e) {
-        return QStringLiteral("error: ") + e.text();
-    }
 }
 
 // Random tables made of the values where SQL has rules of its own: integers and doubles

@@ -121,6 +121,8 @@ private slots:
         PutText(tooManyColumns, "pin");
         PutU32(tooManyColumns, 100000);
 
+        QTest::newRow("column name holding a zero character") << Bytes(
+            Magic() + TableFrame("pin", {{ColumnKind::Number, std::string("X\0Y", 3)}}) + EndFrame());
         QTest::newRow("empty output") << QByteArray();
         QTest::newRow("wrong magic") << Bytes("QJR2" + EndFrame());
         QTest::newRow("no end frame") << Bytes(Magic() + table);
