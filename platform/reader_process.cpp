@@ -8,9 +8,13 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const char kHelperName[] = "quillon-jet-reader";
+const qsizetype kBatchBytes = 64 * 1024;
 
 // Kills the helper on every way out, so no reader outlives its load.
 struct ProcessGuard {
@@ -39,15 +43,17 @@ void CheckFile(const QString& path)
 
 QString ReaderHelperPath()
 {
-    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QString folder = QCoreApplication::instance()
+                               ? QCoreApplication::applicationDirPath()
+                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return folder + QLatin1Char('/') + QLatin1String(kHelperName);
 }
 
 ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits)
 {
     QByteArray stream;
-    const int exitCode = RunReaderHelper(path, tables, limits, [&stream](QByteArrayView piece) { stream += piece; });
+    const int exitCode =
+        RunReaderHelper(path, tables, limits, [&stream](QByteArrayView piece) { stream += piece; });
     return ReaderOutput{stream, exitCode};
 }
 
@@ -60,8 +66,8 @@ int RunReaderHelper(const QString& path, const QStringList& tables, const Reader
         throw ReaderError(path, QStringLiteral("the reader program %1 is missing").arg(helper));
 
     QStringList arguments{QStringLiteral("--max-memory"), QString::number(limits.maxMemoryBytes),
-                          QStringLiteral("--max-cpu"), QString::number(limits.maxCpuSeconds), QStringLiteral("--"),
-                          path};
+                          QStringLiteral("--max-cpu"),    QString::number(limits.maxCpuSeconds),
+                          QStringLiteral("--"),           path};
     arguments += tables;
 
     QProcess process;
@@ -81,23 +87,30 @@ int RunReaderHelper(const QString& path, const QStringList& tables, const Reader
         const QByteArray piece = process.readAllStandardOutput();
         total += piece.size();
         if (total > limits.maxStreamBytes)
-            throw DamagedFileError(path, QStringLiteral("its tables are larger than %1 bytes").arg(limits.maxStreamBytes));
+            throw DamagedFileError(
+                path, QStringLiteral("its tables are larger than %1 bytes").arg(limits.maxStreamBytes));
         if (!piece.isEmpty())
             onOutput(piece);
+        return piece.size();
     };
     for (;;) {
-        take();
+        const qsizetype taken = take();
         if (process.state() == QProcess::NotRunning)
             break;
         if (deadline.hasExpired())
-            throw DamagedFileError(
-                path, QStringLiteral("reading it took longer than %1 seconds").arg(limits.wallMilliseconds / 1000.0));
+            throw DamagedFileError(path, QStringLiteral("reading it took longer than %1 seconds")
+                                             .arg(limits.wallMilliseconds / 1000.0));
+        // Woken for every page the helper writes, this side would spend more time waking
+        // than reading; after a small piece it lets the helper fill the pipe for a moment
+        // (the pipe holds far more than the helper writes in that time).
+        if (taken > 0 && taken < kBatchBytes)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)) + 1);
     }
     take();
     // A signal, or an exit code the helper never chooses (a sanitizer's, a runtime's).
-    if (process.exitStatus() == QProcess::CrashExit ||
-        (process.exitCode() != reader_protocol::kExitDone && process.exitCode() != reader_protocol::kExitFailure))
+    if (process.exitStatus() == QProcess::CrashExit || (process.exitCode() != reader_protocol::kExitDone &&
+                                                        process.exitCode() != reader_protocol::kExitFailure))
         throw DamagedFileError(path, QStringLiteral("the reader stopped abnormally"));
     return process.exitCode();
 }
