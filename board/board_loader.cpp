@@ -111,12 +111,29 @@ public:
         throw LoadError(QStringLiteral("Cannot read the board file \"%1\": %2").arg(path_, what));
     }
 
-    QVariant Value(const ResultSet& rs, const Source& src, const Column& column) const
+    int Index(const ResultSet& rs, const Source& src, const Column& column) const
     {
         const int index = column.Index(rs);
         if (index < 0)
             Fail(QStringLiteral("table \"%1\" has no column \"%2\".").arg(src.table, column.Name()));
-        return rs.ValueAt(index);
+        return index;
+    }
+
+    QVariant Value(const ResultSet& rs, const Source& src, const Column& column) const
+    {
+        return rs.ValueAt(Index(rs, src, column));
+    }
+
+    // A stored number that needs no conversion: a finite double or an integer, exactly as
+    // ToNumber reads them. Anything else takes the QVariant road, with its refusals.
+    std::optional<double> PlainNumber(const ResultSet& rs, const Source& src, const Column& column) const
+    {
+        const StoredValue& cell = rs.CellAt(Index(rs, src, column));
+        if (cell.kind == StoredValue::Kind::Double && std::isfinite(cell.number))
+            return cell.number;
+        if (cell.kind == StoredValue::Kind::Integer)
+            return static_cast<double>(cell.integer);
+        return std::nullopt;
     }
 
     [[noreturn]] void Refuse(const Source& src, const QString& resultColumn, qsizetype row,
@@ -155,6 +172,8 @@ public:
 
     double Number(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
+        if (const std::optional<double> plain = PlainNumber(rs, src, column))
+            return *plain;
         return Converted(rs, src, column, row, ToNumber, Kind::Number);
     }
 
@@ -192,11 +211,18 @@ public:
 
     int16_t Int16(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
+        if (const std::optional<double> plain = PlainNumber(rs, src, column)) {
+            if (const std::optional<int64_t> whole = RoundHalfEven(*plain, INT16_MIN, INT16_MAX))
+                return static_cast<int16_t>(*whole);
+        }
         return Converted(rs, src, column, row, ToInt16, Kind::Int16);
     }
 
     QString Text(const ResultSet& rs, const Source& src, const Column& column, qsizetype row) const
     {
+        const StoredValue& cell = rs.CellAt(Index(rs, src, column));
+        if (cell.kind == StoredValue::Kind::Text)
+            return rs.TextOf(cell);
         return Converted(rs, src, column, row, ToText, Kind::Text);
     }
 

@@ -66,13 +66,18 @@ QVariant ResultSet::ToVariant(const StoredValue& cell) const
     return QVariant();
 }
 
-QVariant ResultSet::ValueAt(int column) const
+const StoredValue& ResultSet::CellAt(int column) const
 {
     if (!open_ || current_ >= rowCount_ || column < 0 || size_t(column) >= columns_.size())
         throw LoadError(QStringLiteral("No current row to read column %1 from, in the result of: %2")
                             .arg(column + 1)
                             .arg(statement_));
-    return ToVariant(cells_[current_ * columns_.size() + size_t(column)]);
+    return cells_[current_ * columns_.size() + size_t(column)];
+}
+
+QVariant ResultSet::ValueAt(int column) const
+{
+    return ToVariant(CellAt(column));
 }
 
 QVariant ResultSet::Value(const QString& column) const

@@ -34,6 +34,10 @@ public:
     // The current row's value at a position from ColumnIndex; throws LoadError when there
     // is no current row.
     QVariant ValueAt(int column) const;
+    // The same cell as it is stored, for readers that take plain numbers and texts without
+    // making a QVariant; TextOf gives a Text cell's text.
+    const StoredValue& CellAt(int column) const;
+    const QString& TextOf(const StoredValue& cell) const { return (*texts_)[cell.item]; }
 
     // A result made without SQL: cells row after row, texts pointing into `texts`.
     ResultSet(const QString& statement, std::vector<QString> columns, std::vector<StoredValue> cells,
