@@ -12,6 +12,19 @@ namespace {
 
 const QString Placeholder = QStringLiteral("$");
 
+// Colours and marks every record whose net is `net`.
+template <typename Record>
+void MarkOnNet(std::vector<Record>& records, QString& marks, const QString& net, int16_t colour,
+               QString Record::*netOf)
+{
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].*netOf == net) {
+            records[i].colour = colour;
+            AddMarkEntry(marks, static_cast<qsizetype>(i));
+        }
+    }
+}
+
 } // namespace
 
 void FindNail(Viewer& viewer)
@@ -88,26 +101,12 @@ void FindNet(Viewer& viewer)
     ClearPinAndNailMarks(model);
     ClearPartMarks(model);
 
-    for (bool top : {true, false}) {
-        auto& pins = top ? model.TopPins : model.BottomPins;
-        QString& marks = top ? model.TopPinMarks : model.BottomPinMarks;
-        for (size_t i = 0; i < pins.size(); ++i) {
-            if (pins[i].net == net) {
-                pins[i].colour = model.NetMarkColour;
-                AddMarkEntry(marks, static_cast<qsizetype>(i));
-            }
-        }
-    }
-    for (bool top : {true, false}) {
-        auto& nails = top ? model.TopNails : model.BottomNails;
-        QString& marks = top ? model.TopNailMarks : model.BottomNailMarks;
-        for (size_t i = 0; i < nails.size(); ++i) {
-            if (nails[i].netName == net) {
-                nails[i].colour = model.NetMarkColour;
-                AddMarkEntry(marks, static_cast<qsizetype>(i));
-            }
-        }
-    }
+    for (bool top : {true, false})
+        MarkOnNet(top ? model.TopPins : model.BottomPins, top ? model.TopPinMarks : model.BottomPinMarks, net,
+                  model.NetMarkColour, &PinRecord::net);
+    for (bool top : {true, false})
+        MarkOnNet(top ? model.TopNails : model.BottomNails, top ? model.TopNailMarks : model.BottomNailMarks,
+                  net, model.NetMarkColour, &NailRecord::netName);
 
     viewer.statusText = QStringLiteral("Net:") + net;
     // Fits the whole board on the side shown: members on the other side appear on a turn.
