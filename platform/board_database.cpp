@@ -134,37 +134,7 @@ sqlite3* BoardDatabase::Impl::Sqlite()
     if (db)
         return db.get();
     SqliteBoardStore store(path);
-    const TextPool& texts = tables.Texts();
-    std::vector<ReaderValue> values;
-    for (const StoredTable& table : tables.Tables()) {
-        store.BeginTable(table.name, table.columns);
-        const size_t columns = table.columns.size();
-        for (size_t row = 0; row < table.rows; ++row) {
-            values.assign(columns, ReaderValue());
-            for (size_t column = 0; column < columns; ++column) {
-                const StoredValue& cell = table.cells[row * columns + column];
-                ReaderValue& value = values[column];
-                switch (cell.kind) {
-                case StoredValue::Kind::Integer:
-                    value.kind = ReaderValue::Kind::Integer;
-                    value.integer = cell.integer;
-                    break;
-                case StoredValue::Kind::Double:
-                    value.kind = ReaderValue::Kind::Double;
-                    value.number = cell.number;
-                    break;
-                case StoredValue::Kind::Text:
-                    value.kind = ReaderValue::Kind::Text;
-                    value.text = texts.Bytes(cell.item);
-                    break;
-                case StoredValue::Kind::Blob:
-                case StoredValue::Kind::Null:
-                    break;
-                }
-            }
-            store.AddRow(values);
-        }
-    }
+    tables.Replay(store);
     store.Finish();
     db = store.Release();
     return db.get();

@@ -118,6 +118,38 @@ void StoredTables::AddRow(const std::vector<ReaderValue>& values)
     ++table.rows;
 }
 
+void StoredTables::Replay(ReaderSink& sink) const
+{
+    std::vector<ReaderValue> values;
+    for (const StoredTable& table : tables_) {
+        sink.BeginTable(table.name, table.columns);
+        for (auto cell = table.cells.begin(); cell != table.cells.end();) {
+            values.assign(table.columns.size(), ReaderValue());
+            for (ReaderValue& value : values) {
+                switch (cell->kind) {
+                case StoredValue::Kind::Integer:
+                    value.kind = ReaderValue::Kind::Integer;
+                    value.integer = cell->integer;
+                    break;
+                case StoredValue::Kind::Double:
+                    value.kind = ReaderValue::Kind::Double;
+                    value.number = cell->number;
+                    break;
+                case StoredValue::Kind::Text:
+                    value.kind = ReaderValue::Kind::Text;
+                    value.text = texts_.Bytes(cell->item);
+                    break;
+                case StoredValue::Kind::Blob:
+                case StoredValue::Kind::Null:
+                    break;
+                }
+                ++cell;
+            }
+            sink.AddRow(values);
+        }
+    }
+}
+
 const StoredTable* StoredTables::Find(const QString& name) const
 {
     for (const StoredTable& table : tables_) {

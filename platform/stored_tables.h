@@ -69,6 +69,8 @@ public:
     void BeginTable(const QString& name, const std::vector<ReaderColumn>& columns) override;
     void AddRow(const std::vector<ReaderValue>& values) override;
 
+    // Hands the tables to another sink as the stream handed them here (a NaN as null).
+    void Replay(ReaderSink& sink) const;
     // The table named without regard to case, or nullptr.
     const StoredTable* Find(const QString& name) const;
     const std::vector<StoredTable>& Tables() const { return tables_; }

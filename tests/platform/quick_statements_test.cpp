@@ -4,6 +4,7 @@
 // SQL has rules of its own, and on a generated board, where every statement must be
 // answered the quick way.
 #include "board/board_statements.h"
+#include "collecting_sink.h"
 #include "platform/board_database.h"
 #include "platform/load_error.h"
 #include "platform/quick_statements.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace reader_protocol;
@@ -201,6 +204,35 @@ private:
     QRandomGenerator random_;
 };
 
+// Every table, column and value of a sink, with the kind and the bits of each number.
+QString Collected(const CollectingSink& sink)
+{
+    QStringList lines;
+    for (const CollectedTable& table : sink.tables) {
+        QStringList columns;
+        for (const ReaderColumn& column : table.columns)
+            columns << column.name + (column.isText ? QStringLiteral(":text") : QStringLiteral(":number"));
+        lines << table.name + u'(' + columns.join(u',') + u')';
+        for (const std::vector<QVariant>& row : table.rows) {
+            QStringList cells;
+            for (const QVariant& v : row) {
+                if (v.typeId() == QMetaType::Double && !std::isnan(v.toDouble())) {
+                    const double d = v.toDouble();
+                    quint64 bits;
+                    std::memcpy(&bits, &d, sizeof bits);
+                    cells << QStringLiteral("d:%1").arg(bits, 16, 16, QLatin1Char('0'));
+                } else if (v.typeId() == QMetaType::Double || v.isNull()) {
+                    cells << QStringLiteral("null"); // SQLite keeps a NaN as null
+                } else {
+                    cells << QString::fromLatin1(v.typeName()) + u':' + v.toString();
+                }
+            }
+            lines << cells.join(u'|');
+        }
+    }
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 class QuickStatementsTest : public QObject
@@ -236,6 +268,22 @@ private slots:
                                     .arg(quick[size_t(i)])
                                     .arg(boards)
                                     .arg(Statements()[i].trimmed())));
+    }
+
+    // The SQLite copy is made from the kept tables: they must give back what the stream
+    // brought, table for table and value for value.
+    void keptTablesReplayAsReceived()
+    {
+        for (quint32 seed = 1; seed <= 100; ++seed) {
+            const QByteArray stream = QByteArray::fromStdString(RandomBoard(seed).Stream());
+            CollectingSink received;
+            DecodeReaderStream(stream, kPath, received);
+            StoredTables tables;
+            DecodeReaderStream(stream, kPath, tables);
+            CollectingSink replayed;
+            tables.Replay(replayed);
+            QCOMPARE(Collected(replayed), Collected(received));
+        }
     }
 
     // What the quick way leaves to SQLite, and that it answers the rest of the board.
