@@ -165,7 +165,8 @@ std::optional<ResultSet> LayerIn(const StoredTables& tables, const QString& sql,
         return std::nullopt;
     const StoredTable& table = *operands->table;
     const int layer = operands->columns[0];
-    // A text compared with a number is never equal in SQL; leave such tables to SQLite.
+    // A text in the layer column meets SQL's own rules for comparing text with numbers:
+    // such tables are left to SQLite.
     for (size_t row = 0; row < table.rows; ++row) {
         if (!PlainNumber(table.At(row, layer)))
             return std::nullopt;
