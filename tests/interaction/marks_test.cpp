@@ -1,6 +1,7 @@
 // The mark lists' text form and the operations that add, remove and clear marks.
 #include "board/board_model.h"
 #include "interaction/marks.h"
+#include "tests/support/record_colours.h"
 #include <QTest>
 
 class MarksTest : public QObject
@@ -105,14 +106,6 @@ BoardModel MarkedModel()
     model.BottomParts[1].colour = 10;
     model.BottomPartMarks = QStringLiteral("1");
     return model;
-}
-
-template <typename Record> QList<int> Colours(const std::vector<Record>& records)
-{
-    QList<int> colours;
-    for (const Record& r : records)
-        colours << r.colour;
-    return colours;
 }
 
 } // namespace

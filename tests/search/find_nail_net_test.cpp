@@ -2,6 +2,7 @@
 #include "search/finds.h"
 #include "tests/interaction/pixels.h"
 #include "tests/interaction/test_board.h"
+#include "tests/support/record_colours.h"
 #include <QTest>
 
 namespace {
@@ -30,14 +31,6 @@ void NailBoard(TestBoard& board)
     m.TopPinMarks = QStringLiteral(" 1");
     m.TopParts[0].colour = 10;
     m.TopPartMarks = QStringLiteral("0");
-}
-
-template <typename Record> QList<int> Colours(const std::vector<Record>& records)
-{
-    QList<int> colours;
-    for (const Record& r : records)
-        colours << r.colour;
-    return colours;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Find Part, Find Pin and the pin marker they share.
 #include "search/finds.h"
 #include "tests/interaction/test_board.h"
+#include "tests/support/record_colours.h"
 #include <QTest>
 
 namespace {
@@ -40,14 +41,6 @@ void PinBoard(TestBoard& board)
     m.TopNails = {MakeNail(3000, 3000, QStringLiteral("TP1"), QStringLiteral("X"))};
     m.TopNails[0].colour = 13;
     m.TopNailMarks = QStringLiteral(" 0");
-}
-
-template <typename Record> QList<int> Colours(const std::vector<Record>& records)
-{
-    QList<int> colours;
-    for (const Record& r : records)
-        colours << r.colour;
-    return colours;
 }
 
 QPointF BoxCentre(const PartBox& box)
