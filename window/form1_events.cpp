@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QStatusBar>
+#include <QWindow>
 
 void Form1::WireCanvas()
 {
@@ -32,19 +33,15 @@ bool Form1::event(QEvent* event)
 }
 
 // Key preview: every key pressed in this window reaches the key handler first, whatever
-// control has the focus, and then goes on to that control.
+// control has the focus, and then goes on to that control. It is taken where the platform
+// hands it to the window, before Qt passes it to the focus widget and up its parents: a
+// find opened by the key moves the focus and gives it back late, and the same event
+// seen again on its way up must not start a second find.
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        // A key is offered to the focus widget first and then to its parents; take it
-        // only once, where it starts.
-        const QWidget* focus = QApplication::focusWidget();
-        const bool atStart = focus ? widget == focus : widget == this;
-        if (atStart && widget->window() == this) {
-            const int code = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
-            Run([code](Viewer& v) { FormKeyDown(v, code); });
-        }
+    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
+        const int code = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
+        Run([code](Viewer& v) { FormKeyDown(v, code); });
     }
     return QMainWindow::eventFilter(watched, event);
 }

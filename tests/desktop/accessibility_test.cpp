@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -182,7 +183,7 @@ void AccessibilityTest::canvasDescribesMarksAsTheUserMakesThem()
     QVERIFY2(Read(s.form->stbPanel1).startsWith(QStringLiteral("Status: Part:U1  Pin:1")),
              qPrintable(Read(s.form->stbPanel1)));
 
-    QTest::keyClick(s.form->Picture1, Qt::Key_Escape);
+    QTest::keyClick(s.form->windowHandle(), Qt::Key_Escape);
     QCOMPARE(Read(s.form->Picture1, QAccessible::Description), QStringLiteral("Nothing marked"));
 }
 
