@@ -47,6 +47,8 @@ private slots:
     void findNet_data();
     void findNet();
     void emptyNetChangesNothing();
+    void onlySpacesAreTrimmed_data();
+    void onlySpacesAreTrimmed();
 };
 
 void FindNailNetTest::findNail_data()
@@ -204,6 +206,41 @@ void FindNailNetTest::emptyNetChangesNothing()
     QCOMPARE(board.model.BoardScale, 1300);
     QCOMPARE(board.viewer.statusText, QStringLiteral("before"));
     QCOMPARE(CountPixels(board.canvas.Image(), Red), 0);
+}
+
+void FindNailNetTest::onlySpacesAreTrimmed_data()
+{
+    QTest::addColumn<bool>("nail"); // Find Nail, else Find Net
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
+    const QString blanks[] = {QStringLiteral("\u00A0"), QStringLiteral("\t"), QStringLiteral("\u3000")};
+    for (bool nail : {true, false}) {
+        const QString name = nail ? QStringLiteral("TP12") : QStringLiteral("N12");
+        const char* command = nail ? "nail" : "net";
+        QTest::addRow("%s with spaces around", command)
+            << nail << QStringLiteral("  ") + name + QStringLiteral(" ") << true;
+        for (const QString& blank : blanks) {
+            QTest::addRow("%s then U+%04X", command, blank[0].unicode()) << nail << name + blank << false;
+            QTest::addRow("U+%04X then %s", blank[0].unicode(), command) << nail << blank + name << false;
+        }
+    }
+}
+
+void FindNailNetTest::onlySpacesAreTrimmed()
+{
+    QFETCH(bool, nail);
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    TestBoard board;
+    NailBoard(board);
+    if (nail) {
+        board.dialogs.findAnswers.push_back({typed, QStringLiteral("$"), QStringLiteral("$")});
+        FindNail(board.viewer);
+    } else {
+        board.dialogs.inputAnswers.push_back(typed);
+        FindNet(board.viewer);
+    }
+    QCOMPARE(board.model.TopNailMarks, found ? QStringLiteral(" 1") : QString());
 }
 
 QTEST_MAIN(FindNailNetTest)

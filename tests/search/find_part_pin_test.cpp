@@ -70,6 +70,8 @@ private slots:
     void findPin();
     void findPinWithNothingTyped();
     void findPinPrompt();
+    void onlySpacesAreTrimmed_data();
+    void onlySpacesAreTrimmed();
     void markPinsCounterAndColours_data();
     void markPinsCounterAndColours();
 };
@@ -346,6 +348,43 @@ void FindPartPinTest::findPinPrompt()
     QCOMPARE(board.dialogs.shown[0].preset, QString());
 }
 
+void FindPartPinTest::onlySpacesAreTrimmed_data()
+{
+    QTest::addColumn<bool>("part"); // Find Part, else Find Pin
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
+    const QString blanks[] = {QStringLiteral("\u00A0"), QStringLiteral("\t"), QStringLiteral("\u3000")};
+    for (bool part : {true, false}) {
+        const QString name = part ? QStringLiteral("U1") : QStringLiteral("U1.1");
+        const char* command = part ? "part" : "pin";
+        QTest::addRow("%s with spaces around", command)
+            << part << QStringLiteral("  ") + name + QStringLiteral(" ") << true;
+        for (const QString& blank : blanks) {
+            QTest::addRow("%s then U+%04X", command, blank[0].unicode()) << part << name + blank << false;
+            QTest::addRow("U+%04X then %s", blank[0].unicode(), command) << part << blank + name << false;
+        }
+    }
+}
+
+void FindPartPinTest::onlySpacesAreTrimmed()
+{
+    QFETCH(bool, part);
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    TestBoard board;
+    if (part) {
+        PartBoard(board);
+        board.dialogs.inputAnswers.push_back(typed);
+        FindPart(board.viewer);
+        QCOMPARE(board.model.TopPartMarks, found ? QStringLiteral("0") : QString());
+    } else {
+        PinBoard(board);
+        board.dialogs.findAnswers.push_back({typed, QString(), QString()});
+        FindPin(board.viewer);
+        QCOMPARE(board.model.TopPinMarks, found ? QStringLiteral(" 0") : QString());
+    }
+}
+
 void FindPartPinTest::markPinsCounterAndColours_data()
 {
     QTest::addColumn<QString>("list");
@@ -387,6 +426,14 @@ void FindPartPinTest::markPinsCounterAndColours_data()
                                                        << ""
                                                        << ""
                                                        << "" << QList<int>{7, 7, 7};
+    // Only the space U+0020 is trimmed: other blanks are part of the key.
+    QTest::newRow("a no-break space after the key") << QStringLiteral("U2.4\u00A0") << ""
+                                                    << ""
+                                                    << "" << QList<int>{7, 7, 7};
+    QTest::newRow("a tab before the key") << "\tU2.4"
+                                          << ""
+                                          << ""
+                                          << "" << QList<int>{7, 7, 7};
 }
 
 void FindPartPinTest::markPinsCounterAndColours()
