@@ -259,6 +259,7 @@ void HelpWindowsTest::sysInfoOnThisPlatformKeepsAboutOpen()
     QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
     QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
     QCOMPARE(dialogs.shown.front().title, QStringLiteral("Quillon"));
+    QCOMPARE(dialogs.icons, std::vector<Dialogs::Icon>{Dialogs::Icon::Error});
     QVERIFY(about.isVisible());
 }
 
@@ -300,6 +301,8 @@ void HelpWindowsTest::startSysInfo()
     QCOMPARE(system.launched, launched);
     QCOMPARE(dialogs.messages(),
              message ? QStringList{QStringLiteral("System Information Is Unavailable At This Time")} : QStringList());
+    // A problem: the error icon, as every message that reports one.
+    QCOMPARE(dialogs.icons, std::vector<Dialogs::Icon>(message ? 1 : 0, Dialogs::Icon::Error));
 }
 
 void HelpWindowsTest::getKeyValueFailsAndEmptiesOutput()
