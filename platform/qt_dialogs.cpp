@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
 
 namespace {
@@ -44,7 +45,15 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title, const Q
 
 std::optional<QString> QtDialogs::OpenFile(const QString& filter)
 {
-    const QString path = QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFileFilter(filter));
+    // The program keeps no settings, but Qt's file dialog saves its history, last folder
+    // and view to the user's settings whenever it closes, cancelled or not. User settings
+    // are sent into the read-only resource tree, where that write fails and leaves
+    // nothing. The platform's own dialogs (GTK, portals) keep state of their own that we
+    // cannot turn off, so Qt's dialog is used everywhere.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral(":/no-settings"));
+    const QString path = QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFileFilter(filter),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return std::nullopt;
     return path;
