@@ -19,6 +19,9 @@ frmNailDetail::frmNailDetail(QWidget* owner)
     labNail->setGeometry(TwipsRect(*this, 120, 120, 1095, 255));
     labNet = new QLabel(QStringLiteral("Label2"), this);
     labNet->setGeometry(TwipsRect(*this, 1440, 120, 2055, 255));
+    // They show board texts, never markup.
+    labNail->setTextFormat(Qt::PlainText);
+    labNet->setTextFormat(Qt::PlainText);
     lstDetail = new QListWidget(this);
     lstDetail->setGeometry(TwipsRect(*this, 120, 600, 3615, 4155));
     lstDetail->setSortingEnabled(false);

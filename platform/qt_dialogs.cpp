@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
@@ -31,6 +32,8 @@ void QtDialogs::MessageBox(const QString& text, Icon icon)
 {
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information, AppTitle, text,
                     QMessageBox::Ok, owner_);
+    // Messages quote paths and board texts: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -38,7 +41,11 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title, const Q
 {
     QInputDialog box(owner_);
     box.setWindowTitle(title);
-    box.setLabelText(prompt);
+    // The prompt quotes board texts: plain text, and since its label is the field's buddy,
+    // an & doubled so that it shows as itself instead of making a shortcut.
+    box.setLabelText(QString(prompt).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    if (auto* label = box.findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     box.setTextValue(defaultAnswer);
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }

@@ -53,6 +53,7 @@ frmFind::frmFind(QWidget* parent)
     setFixedSize(TwipsToPixels(*this, 4680), TwipsToPixels(*this, 3195));
 
     lblEg = MakeLabel(*this, QString(), 120, 120, 3975, 255);
+    lblEg->setTextFormat(Qt::PlainText); // the example is a board text, never markup
     // One line, cut at the right: a long prompt must not wrap over the fields.
     lblEg->setWordWrap(false);
     Label1 = MakeLabel(*this, QStringLiteral("1's"), 120, 600, 975, 255);

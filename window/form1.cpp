@@ -141,6 +141,7 @@ void Form1::CreateControls()
 
     stbPanel1 = new QLabel(this);
     stbPanel1->setObjectName(QStringLiteral("stbPanel1"));
+    stbPanel1->setTextFormat(Qt::PlainText); // board texts, never markup
     statusBar()->setObjectName(QStringLiteral("stbBar"));
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(stbPanel1, 1);

@@ -2,6 +2,7 @@
 // that screen readers read, screens of different scales.
 #include "display/renderer.h"
 #include "platform/canvas_widget.h"
+#include "window/caption.h"
 #include "window/form1.h"
 #include "window/marked_description.h"
 #include <QCheckBox>
@@ -69,7 +70,7 @@ void Form1::DescribeForAssistiveTools()
             control->setAccessibleName(text);
     };
     // The window's caption is a path, or "No Image": the name says whose window it is.
-    name(this, QStringLiteral("Quillon: ") + windowTitle());
+    name(this, QStringLiteral("Quillon: ") + ShownCaption(windowTitle()));
     name(lblTB, QStringLiteral("Side shown: ") + lblTB->text());
     name(stbPanel1, stbPanel1->text().isEmpty() ? QStringLiteral("Status")
                                                 : QStringLiteral("Status: ") + stbPanel1->text());

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/load_error.h"
 #include "window/busy_pointer.h"
+#include "window/caption.h"
 #include "window/form1.h"
 #include <QFileInfo>
 
@@ -53,7 +54,7 @@ void Form1::OpenBoard(const QString& path)
     const QString previousCaption = windowTitle();
     const QString previousSide = viewer_.sideLabel;
     viewer_.sideLabel = QStringLiteral("TOP");
-    setWindowTitle(path);
+    setWindowTitle(CaptionFor(path));
     ShowViewerState();
 
     opening_ = true;
