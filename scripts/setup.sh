@@ -7,6 +7,8 @@ packages=(
   mdbtools-dev libsqlite3-dev
   xvfb xauth x11-apps desktop-file-utils shared-mime-info
   clang libclang-rt-14-dev libbenchmark-dev
+  # The full-width colon of the find prompts: no font of a plain desktop draws it.
+  fonts-droid-fallback
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +25,18 @@ void WhenModal(std::function<void(QWidget*)> act)
         act(modal);
     });
 }
+
+// A character drawn alone in black on white, in the font and at the size given.
+QImage Drawn(const QString& character, const QFont& font)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, character);
+    return image;
+}
 } // namespace
 
 class QtDialogsTest : public QObject {
@@ -36,6 +50,8 @@ private slots:
     void inputBox();
     void openFileCancelled();
     void findDialogOverOwner();
+    void promptsDrawTheFullWidthColon_data();
+    void promptsDrawTheFullWidthColon();
 };
 
 void QtDialogsTest::fileFilter_data()
@@ -158,6 +174,38 @@ void QtDialogsTest::findDialogOverOwner()
     QCOMPARE(title, QStringLiteral("Find Pin"));
     QCOMPARE(parent, &owner);
     QCOMPARE(fields.Text1, QStringLiteral("U1.5"));
+}
+
+void QtDialogsTest::promptsDrawTheFullWidthColon_data()
+{
+    QTest::addColumn<bool>("inputBox"); // else the find dialog
+    QTest::newRow("the find dialog's prompt") << false;
+    QTest::newRow("the input box's prompt") << true;
+}
+
+void QtDialogsTest::promptsDrawTheFullWidthColon()
+{
+    QFETCH(bool, inputBox);
+    QFont font;
+    if (inputBox) {
+        QtDialogs dialogs;
+        WhenModal([&](QWidget* modal) {
+            if (auto* label = modal->findChild<QLabel*>())
+                font = label->font();
+            modal->close();
+        });
+        dialogs.InputBox(QStringLiteral("Please Input the Net Name e.g. \uFF1A"), QStringLiteral("Find Net"),
+                         QString());
+    } else {
+        frmFind find;
+        font = find.lblEg->font();
+    }
+    // With no font that has it, the colon comes out as the box drawn for a character that
+    // does not exist (U+0378 is unassigned).
+    const QImage colon = Drawn(QStringLiteral("\uFF1A"), font);
+    QVERIFY2(colon != Drawn(QStringLiteral("\u0378"), font),
+             qPrintable(QStringLiteral("%1 has no full-width colon").arg(font.family())));
+    QVERIFY(colon != Drawn(QString(), font));
 }
 
 QTEST_MAIN(QtDialogsTest)
