@@ -1,6 +1,7 @@
 // The viewer keeps no settings: File > Open, through the real Qt dialogs, cancelled or
 // accepted, leaves the user's configuration, cache and data folders as it found them.
 #include "platform/qt_dialogs.h"
+#include "tests/support/when_modal.h"
 #include "tests/window/board_fixtures.h"
 #include "window/form1.h"
 #include <QApplication>
@@ -9,8 +10,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 namespace {
 // The folders the user's settings could land in, each made empty before the program starts.
@@ -32,23 +31,6 @@ QString Written()
     return found.join(QStringLiteral(", "));
 }
 
-// Acts on the file dialog from inside its own event loop; a dialog still open after the
-// act is rejected, so the test never waits on it.
-void WhenFileDialog(std::function<void(QFileDialog*)> act, bool* stayedOpen)
-{
-    QTimer::singleShot(0, qApp, [act, stayedOpen] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            WhenFileDialog(act, stayedOpen);
-            return;
-        }
-        act(dialog);
-        if (dialog->isVisible()) {
-            *stayedOpen = true;
-            dialog->reject();
-        }
-    });
-}
 } // namespace
 
 class KeepsNoSettingsTest : public QObject
@@ -74,21 +56,27 @@ void KeepsNoSettingsTest::fileOpenWritesNothing()
     QCOMPARE(Written(), QString());
 
     bool stayedOpen = false;
-    WhenFileDialog([](QFileDialog* dialog) { dialog->reject(); }, &stayedOpen);
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->reject();
+        stayedOpen = dialog->isVisible();
+    });
     form.mnuFileOpen->trigger();
     QVERIFY(!stayedOpen);
     QCOMPARE(form.windowTitle(), QStringLiteral("No Image"));
     QCOMPARE(Written(), QString());
 
     // Accepted as a user does it: the file's path typed into the name field, then Enter.
-    WhenFileDialog(
-        [&board](QFileDialog* dialog) {
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(board);
-            QTest::keyClick(name, Qt::Key_Return);
-        },
-        &stayedOpen);
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(board);
+        QTest::keyClick(name, Qt::Key_Return);
+        stayedOpen = dialog->isVisible();
+    });
     form.mnuFileOpen->trigger();
     QVERIFY(!stayedOpen);
     QCOMPARE(form.windowTitle(), board);

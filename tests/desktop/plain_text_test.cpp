@@ -5,6 +5,7 @@
 #include "platform/qt_dialogs.h"
 #include "search/find_dialog.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/when_modal.h"
 #include "tests/window/board_fixtures.h"
 #include "window/form1.h"
 #include <QAccessible>
@@ -15,28 +16,10 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
-#include <functional>
 
 namespace {
 constexpr double Dpi = 96;
-
-// Acts on the modal window once it is up, from inside its own event loop; a window still
-// open after the act is closed, so the test never waits on it.
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModal(act);
-            return;
-        }
-        act(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
-}
 
 // The label draws `text` exactly as a plain label of the same font, size, alignment and
 // colours does: every character shown, nothing taken for markup or a shortcut.

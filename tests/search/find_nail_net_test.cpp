@@ -2,6 +2,7 @@
 #include "search/finds.h"
 #include "tests/interaction/pixels.h"
 #include "tests/interaction/test_board.h"
+#include "tests/search/trim_rows.h"
 #include "tests/support/record_colours.h"
 #include <QTest>
 
@@ -213,17 +214,8 @@ void FindNailNetTest::onlySpacesAreTrimmed_data()
     QTest::addColumn<bool>("nail"); // Find Nail, else Find Net
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("found");
-    const QString blanks[] = {QStringLiteral("\u00A0"), QStringLiteral("\t"), QStringLiteral("\u3000")};
-    for (bool nail : {true, false}) {
-        const QString name = nail ? QStringLiteral("TP12") : QStringLiteral("N12");
-        const char* command = nail ? "nail" : "net";
-        QTest::addRow("%s with spaces around", command)
-            << nail << QStringLiteral("  ") + name + QStringLiteral(" ") << true;
-        for (const QString& blank : blanks) {
-            QTest::addRow("%s then U+%04X", command, blank[0].unicode()) << nail << name + blank << false;
-            QTest::addRow("U+%04X then %s", blank[0].unicode(), command) << nail << blank + name << false;
-        }
-    }
+    AddTrimRows("nail", true, QStringLiteral("TP12"));
+    AddTrimRows("net", false, QStringLiteral("N12"));
 }
 
 void FindNailNetTest::onlySpacesAreTrimmed()

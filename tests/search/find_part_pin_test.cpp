@@ -1,6 +1,7 @@
 // Find Part, Find Pin and the pin marker they share.
 #include "search/finds.h"
 #include "tests/interaction/test_board.h"
+#include "tests/search/trim_rows.h"
 #include "tests/support/record_colours.h"
 #include <QTest>
 
@@ -353,17 +354,8 @@ void FindPartPinTest::onlySpacesAreTrimmed_data()
     QTest::addColumn<bool>("part"); // Find Part, else Find Pin
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("found");
-    const QString blanks[] = {QStringLiteral("\u00A0"), QStringLiteral("\t"), QStringLiteral("\u3000")};
-    for (bool part : {true, false}) {
-        const QString name = part ? QStringLiteral("U1") : QStringLiteral("U1.1");
-        const char* command = part ? "part" : "pin";
-        QTest::addRow("%s with spaces around", command)
-            << part << QStringLiteral("  ") + name + QStringLiteral(" ") << true;
-        for (const QString& blank : blanks) {
-            QTest::addRow("%s then U+%04X", command, blank[0].unicode()) << part << name + blank << false;
-            QTest::addRow("U+%04X then %s", blank[0].unicode(), command) << part << blank + name << false;
-        }
-    }
+    AddTrimRows("part", true, QStringLiteral("U1"));
+    AddTrimRows("pin", false, QStringLiteral("U1.1"));
 }
 
 void FindPartPinTest::onlySpacesAreTrimmed()

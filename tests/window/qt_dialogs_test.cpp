@@ -1,5 +1,6 @@
 #include "platform/qt_dialogs.h"
 #include "search/find_dialog.h"
+#include "tests/support/when_modal.h"
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -13,18 +14,6 @@
 #include <functional>
 
 namespace {
-// Acts on the modal window once it is up, from inside its own event loop.
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, qApp, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModal(act);
-            return;
-        }
-        act(modal);
-    });
-}
 
 // A character drawn alone in black on white, in the font and at the size given.
 QImage Drawn(const QString& character, const QFont& font)
