@@ -243,19 +243,6 @@ MappedFile MapBoardFile(const Options& options, FrameOut& out)
     return MappedFile(data, Unmap{size_t(size)});
 }
 
-// The two bytes of the header libmdb goes by, read before it sees the file: a zero
-// first, and the version at 0x14 (0 Jet 3, 1 Jet 4, 2 and up the Access 2007 formats).
-// Only Jet 4 is read: Jet 3 would have libmdb load a converter for the file's code
-// page from disk, which the filter forbids.
-void CheckJet4Header(const MappedFile& file, FrameOut& out)
-{
-    const auto* bytes = static_cast<const unsigned char*>(file.get());
-    if (file.get_deleter().size <= 0x14 || bytes[0] != 0)
-        out.Fail(Reason::Damaged, "it is not a Jet database");
-    if (bytes[0x14] != MDB_VER_JET4)
-        out.Fail(Reason::Damaged, "it is not a Jet 4.0 database");
-}
-
 // GLib's own writer asks whether the error stream is the system journal (getpeername)
 // and a terminal (ioctl) before each message: under the filter a mere warning would kill
 // the reader. This one writes the message and nothing else.
@@ -298,7 +285,8 @@ int main(int argc, char** argv)
     SetLimits(options, out);
     SetOutOfMemoryReport([](void* frames) { static_cast<FrameOut*>(frames)->OutOfMemory(); }, &out);
     const MappedFile file = MapBoardFile(options, out);
-    CheckJet4Header(file, out);
+    if (const char* problem = Jet4HeaderProblem(file.get(), file.get_deleter().size))
+        out.Fail(Reason::Damaged, problem);
     PrepareForSandbox();
 #ifdef QUILLON_READER_TEST_ACTS
     TestAct act(options.testAct);
