@@ -37,32 +37,37 @@ bool EnterSandbox(std::initializer_list<int> writableFds)
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         throw std::runtime_error(std::string("cannot drop new privileges: ") + std::strerror(errno));
 
+    // Killing the whole process takes Linux 4.14; before that, the thread, which here is
+    // all of it.
     std::unique_ptr<void, FilterFree> filter(seccomp_init(SCMP_ACT_KILL_PROCESS));
+    if (!filter)
+        filter.reset(seccomp_init(SCMP_ACT_KILL));
     if (!filter)
         throw std::runtime_error("cannot build the system-call filter");
     scmp_filter_ctx f = filter.get();
-    // Every thread, should a library have started one, lives under the same filter.
-    if (seccomp_attr_set(f, SCMP_FLTATR_CTL_TSYNC, 1) != 0)
-        throw std::runtime_error("cannot filter every thread");
+    // The reader has one thread; should a library have started another, it comes under the
+    // filter too, where the kernel can do that.
+    seccomp_attr_set(f, SCMP_FLTATR_CTL_TSYNC, 1);
 
-    // Everything the reading needs, found by tracing the helper on real and generated
-    // boards. The board file is mapped before the filter goes on and libmdb reads it from
-    // memory, so no call here touches a file.
+    // The allowed calls. A trace of the reader on the demo, large and huge boards and on
+    // real Access files shows only write, brk, mmap, munmap and exit_group once the filter
+    // is on: the board file is mapped beforehand and libmdb reads it from memory, so no
+    // call here touches a file. The others serve paths those reads do not take.
     //
     // Output: the frames on their pipe, libmdb's chatter and our notes on the error stream.
     for (const int fd : writableFds)
         Allow(f, SCMP_SYS(write), {SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(fd))});
-    // Memory: the heap, and mappings that never become code, so an overflow cannot make
-    // itself executable.
-    const scmp_arg_cmp noExec2 = SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0);
+    // Memory: the heap, large blocks mapped, grown (a realloc) and given back, and never a
+    // mapping that is or becomes code, so an overflow cannot make itself executable.
+    const scmp_arg_cmp noExec = SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0);
     Allow(f, SCMP_SYS(brk));
-    Allow(f, SCMP_SYS(mmap), {noExec2});
-    Allow(f, SCMP_SYS(mprotect), {noExec2});
+    Allow(f, SCMP_SYS(mmap), {noExec});
+    Allow(f, SCMP_SYS(mprotect), {noExec});
     Allow(f, SCMP_SYS(munmap));
     Allow(f, SCMP_SYS(mremap));
     Allow(f, SCMP_SYS(madvise));
-    // Ending: normally, or by abort() (libmdb's GLib aborts when memory runs out), which
-    // signals this process itself and no other.
+    // Ending: normally, or by abort() (GLib's, on a fatal error), which blocks signals and
+    // signals this process itself, no other.
     Allow(f, SCMP_SYS(exit_group));
     Allow(f, SCMP_SYS(exit));
     Allow(f, SCMP_SYS(rt_sigreturn));
@@ -86,8 +91,8 @@ bool EnterSandbox(std::initializer_list<int> writableFds)
     const int rc = seccomp_load(f);
     if (rc == 0)
         return true;
-    // A kernel built without seccomp filters (EINVAL), or a container that keeps them to
-    // itself: reading goes on as before the filter existed.
+    // A kernel built without seccomp filters, or a container that keeps them to itself:
+    // reading goes on as before the filter existed.
     std::fprintf(stderr, "quillon-jet-reader: no sandbox, the kernel refuses a seccomp filter (%s)\n",
                  std::strerror(-rc));
     return false;

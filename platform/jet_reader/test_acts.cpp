@@ -3,11 +3,14 @@
 #include "platform/reader_protocol.h"
 
 #include <glib.h>
+#include <seccomp.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <set>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,8 +36,9 @@ void WriteTable(const FrameWriter& frame)
 
 bool TestAct::Known(const std::string& order)
 {
-    static const std::set<std::string> plain{"",     "socket",   "exec",  "signal",     "ptrace", "warn",
-                                             "loop", "allocate", "flood", "exit-early", "stall"};
+    static const std::set<std::string> plain{"",       "socket",     "exec",  "signal",
+                                             "ptrace", "warn",       "loop",  "allocate",
+                                             "flood",  "exit-early", "stall", "no-seccomp"};
     static const std::set<std::string> withPath{"open-file", "write-fd"};
     const size_t equals = order.find('=');
     if (equals == std::string::npos)
@@ -54,6 +58,16 @@ void TestAct::BeforeSandbox()
 {
     if (name_ == "write-fd")
         fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (name_ == "no-seccomp") {
+        // A filter of its own that answers every later filter as a kernel without seccomp
+        // would, and lets everything else through.
+        const scmp_filter_ctx kernel = seccomp_init(SCMP_ACT_ALLOW);
+        seccomp_rule_add(kernel, SCMP_ACT_ERRNO(EINVAL), SCMP_SYS(seccomp), 0);
+        seccomp_rule_add(kernel, SCMP_ACT_ERRNO(EINVAL), SCMP_SYS(prctl), 1,
+                         SCMP_A0(SCMP_CMP_EQ, PR_SET_SECCOMP));
+        seccomp_load(kernel);
+        seccomp_release(kernel);
+    }
     if (name_ == "stall") {
         for (;;)
             pause();

@@ -9,7 +9,8 @@
 // filter), signal (to the viewer), ptrace. Should the call get through, reading goes on.
 // Misbehaving, for the viewer's limits: loop, allocate (without end), flood (rows without
 // end), exit-early (a table, then exit 0 without the end frame), stall (sleeps forever).
-// Harmless: warn (a GLib warning; reading goes on).
+// Harmless: warn (a GLib warning; reading goes on), no-seccomp (the kernel seems to
+// offer no seccomp filter; reading goes on without one).
 #include "platform/jet_reader/jet_table_rows.h"
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "tools/jet/board_tables.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +61,23 @@ private slots:
     {
         QCOMPARE(LoadError_(board_), QString());
         QCOMPARE(LoadError_(board_, TestReader(QStringLiteral("warn"))), QString());
+    }
+
+    // Without seccomp in the kernel the reader still reads, and says once that it has no
+    // sandbox.
+    void kernelWithoutSeccompStillReads()
+    {
+        QProcess helper;
+        helper.start(
+            TestReader(QString()).helperProgram,
+            {QStringLiteral("--test-act"), QStringLiteral("no-seccomp"), QStringLiteral("--"), board_});
+        QVERIFY(helper.waitForFinished(60000));
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 0);
+        const QByteArray said = helper.readAllStandardError();
+        QCOMPARE(said.count("no sandbox"), 1);
+        QVERIFY2(said.contains("quillon-jet-reader: no sandbox, the kernel refuses a seccomp filter"), said);
+        QVERIFY(helper.readAllStandardOutput().endsWith(QByteArray("Z\0\0\0\0", 5))); // the end frame
     }
 
     void filesThatAreNotBoardsAreRefused_data()
