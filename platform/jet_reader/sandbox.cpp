@@ -77,13 +77,14 @@ bool EnterSandbox(std::initializer_list<int> writableFds)
     Allow(f, SCMP_SYS(tgkill), {SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(getpid()))});
 #if defined(__SANITIZE_ADDRESS__)
     // Sanitizer builds (tests only): a report reads this process's map and the debug
-    // information of its libraries, and returns freed memory. Opening stays read-only.
+    // information of its libraries, the runtime returns freed memory and drops its signal
+    // stack on exit. Opening stays read-only.
     constexpr scmp_datum_t writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND;
     Allow(f, SCMP_SYS(open), {SCMP_A1(SCMP_CMP_MASKED_EQ, writing, 0)});
     Allow(f, SCMP_SYS(openat), {SCMP_A2(SCMP_CMP_MASKED_EQ, writing, 0)});
     for (const int call :
          {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(fcntl),
-          SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(readlink), SCMP_SYS(futex)})
+          SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(readlink), SCMP_SYS(futex), SCMP_SYS(sigaltstack)})
         Allow(f, call);
     Allow(f, SCMP_SYS(ioctl), {SCMP_A1(SCMP_CMP_EQ, TCGETS)});
 #endif
