@@ -109,6 +109,8 @@ ReaderValue ReadValue(Cursor& in, const ReaderStreamLimits& limits)
         throw ReaderError(path, QStringLiteral("permission to read the file is denied"));
     case Reason::Usage:
         throw ReaderError(path, QStringLiteral("the reader program refused its arguments (%1)").arg(message));
+    case Reason::TooLarge:
+        throw TooLargeError(path, message);
     case Reason::Damaged:
     default:
         throw DamagedFileError(path, message);

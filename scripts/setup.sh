@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  mdbtools-dev libsqlite3-dev
+  mdbtools-dev libseccomp-dev libsqlite3-dev
   xvfb xauth x11-apps desktop-file-utils shared-mime-info
   clang libclang-rt-14-dev libbenchmark-dev
   # The full-width colon of the find prompts: no font of a plain desktop draws it.
