@@ -3,10 +3,10 @@
 #include "display/view_transform.h"
 #include "help/help_commands.h"
 #include "help/logo.h"
-#include "help/twips.h"
 #include "interaction/mouse.h"
 #include "platform/canvas_widget.h"
 #include "platform/printer_page.h"
+#include "platform/twips.h"
 #include "search/finds.h"
 #include "window/window_icon.h"
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "display/window_layout.h"
-#include "help/twips.h"
 #include "interaction/keys.h"
 #include "interaction/mouse.h"
 #include "platform/canvas_widget.h"
+#include "platform/twips.h"
 #include "window/form1.h"
 #include <QApplication>
 #include <QCloseEvent>
