@@ -53,7 +53,7 @@ void Form1::OpenBoard(const QString& path)
     const QString previousCaption = windowTitle();
     const QString previousSide = viewer_.sideLabel;
     viewer_.sideLabel = QStringLiteral("TOP");
-    setWindowTitle(path);
+    SetCaption(path);
     ShowViewerState();
 
     opening_ = true;
@@ -70,7 +70,7 @@ void Form1::OpenBoard(const QString& path)
 
     if (!failure.isEmpty()) {
         // The loader leaves the previous board whole; the window goes back to showing it.
-        setWindowTitle(previousCaption);
+        SetCaption(previousCaption);
         viewer_.sideLabel = previousSide;
         ShowViewerState();
         busy.Restore();
