@@ -231,14 +231,16 @@ private:
 };
 
 // Runs one statement and fills an array from its rows, or shows `missing` and leaves one
-// default element when it returns none. The array is sized once from the exact row count.
+// default element when it returns none (and says so in `loadedEmpty`). The array is sized
+// once from the exact row count.
 template <typename Record, typename Fill>
 std::vector<Record> ReadArray(BoardDatabase& db, const QString& sql, const QString& missing, Dialogs& dialogs,
-                              Fill fill)
+                              bool& loadedEmpty, Fill fill)
 {
     ResultSet rs = db.Run(sql);
     std::vector<Record> records;
-    if (rs.IsEmpty()) {
+    loadedEmpty = rs.IsEmpty();
+    if (loadedEmpty) {
         rs.Close();
         dialogs.MessageBox(missing, Dialogs::Icon::Error);
         records.resize(1);
@@ -447,10 +449,10 @@ bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, fl
         };
     };
     next.TopPins = ReadArray<PinRecord>(db, BoardStatements::TopPins, QStringLiteral("No fond the Top pin"),
-                                        dialogs, pins(TopPinsSource));
+                                        dialogs, next.LoadedEmpty.TopPins, pins(TopPinsSource));
     next.BottomPins =
         ReadArray<PinRecord>(db, BoardStatements::BottomPins, QStringLiteral("No fond the  Bottom Pin  "),
-                             dialogs, pins(BottomPinsSource));
+                             dialogs, next.LoadedEmpty.BottomPins, pins(BottomPinsSource));
 
     // The margin round a part's pins, grown with the scale like the pins' markers.
     const double m = static_cast<double>(model.PartMargin) * scale / model.MarkerDivisor;
@@ -468,10 +470,10 @@ bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, fl
         };
     };
     next.TopParts = ReadArray<PartBox>(db, BoardStatements::TopParts, QStringLiteral("No fond the Top Part "),
-                                       dialogs, parts(TopPartsSource));
+                                       dialogs, next.LoadedEmpty.TopParts, parts(TopPartsSource));
     next.BottomParts =
         ReadArray<PartBox>(db, BoardStatements::BottomParts, QStringLiteral("No fond the Bottom Part!"),
-                           dialogs, parts(BottomPartsSource));
+                           dialogs, next.LoadedEmpty.BottomParts, parts(BottomPartsSource));
 
     auto nails = [&](const Source& src) {
         return [&reader, &src, scale, colour = model.PinColour, x = Column(QStringLiteral("X")),
@@ -489,10 +491,10 @@ bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, fl
     };
     next.BottomNails =
         ReadArray<NailRecord>(db, BoardStatements::BottomNails, QStringLiteral("No fond the Bottom nail"),
-                              dialogs, nails(BottomNailsSource));
+                              dialogs, next.LoadedEmpty.BottomNails, nails(BottomNailsSource));
     next.TopNails =
         ReadArray<NailRecord>(db, BoardStatements::TopNails, QStringLiteral("No fond the Top Nail"), dialogs,
-                              nails(TopNailsSource));
+                              next.LoadedEmpty.TopNails, nails(TopNailsSource));
 
     model.ShowingTop = true;
     model.BoardWidth = next.BoardWidth;
@@ -510,6 +512,7 @@ bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, fl
     model.BottomParts = std::move(next.BottomParts);
     model.TopNails = std::move(next.TopNails);
     model.BottomNails = std::move(next.BottomNails);
+    model.LoadedEmpty = next.LoadedEmpty;
     ClearMarkLists(model);
     model.RotationFlag = true;
     return true;

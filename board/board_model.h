@@ -35,11 +35,20 @@ struct NailRecord {
     int16_t colour = 0;
 };
 
+// Which arrays a load filled with one default element because their statement returned no
+// rows: that element stands for nothing on the board.
+struct LoadedEmptyArrays {
+    bool TopPins = false, BottomPins = false;
+    bool TopParts = false, BottomParts = false;
+    bool TopNails = false, BottomNails = false;
+};
+
 struct BoardModel {
     std::vector<OutlinePoint> Outline;
     std::vector<PinRecord> TopPins, BottomPins;
     std::vector<PartBox> TopParts, BottomParts;
     std::vector<NailRecord> TopNails, BottomNails;
+    LoadedEmptyArrays LoadedEmpty{};
 
     // The values the main window sets when it is created; a fresh model holds them.
     bool ShowingTop = false;
