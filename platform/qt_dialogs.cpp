@@ -2,6 +2,7 @@
 #include "search/find_dialog.h"
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -48,6 +49,19 @@ std::optional<QString> QtDialogs::OpenFile(const QString& filter)
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+std::optional<QString> QtDialogs::SaveFile(const QString& title, const QString& filter,
+                                          const QString& suggestedName)
+{
+    QFileDialog box(owner_, title, QString(), QtFileFilter(filter));
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setDefaultSuffix(QFileInfo(suggestedName).suffix());
+    box.selectFile(suggestedName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return std::nullopt;
+    return box.selectedFiles().constFirst();
 }
 
 Dialogs::FindFields QtDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)
