@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,5 +31,6 @@ struct Viewer {
     QImage PressImage{};                      // the canvas at the last press
     std::optional<QImage> NavigatorImage{};   // the outline as drawn in the navigator
     QWidget* owner = nullptr;                 // the main window, owner of the windows below
+    std::function<void()> showLists{};        // opens the Lists window; the main window sets it
     std::unique_ptr<QWidget> NailDetailWindow{}; // frmNailDetail, created on first use
 };
