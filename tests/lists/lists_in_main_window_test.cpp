@@ -1,0 +1,146 @@
+// The Lists window as the main window opens it: the menu item and the key L, once a
+// board is loaded; its rows follow each new board and stay when a load fails; a row
+// activated shows its find on the main window.
+#include "lists/board_list_models.h"
+#include "lists/lists_window.h"
+#include "tests/desktop/shown_form.h"
+#include "tests/lists/lists_board.h"
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+QStringList Parts(const ListsWindow& lists)
+{
+    QStringList names;
+    for (int row = 0; row < lists.parts.model->rowCount(); ++row)
+        names << lists.parts.model->index(row, 0).data().toString();
+    return names;
+}
+
+// A key as the platform hands it to the main window.
+void PressOnMainWindow(Form1& form, Qt::Key key)
+{
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.windowHandle(), key);
+}
+
+} // namespace
+
+class ListsInMainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void keyAndMenuOpenTheWindowOnceABoardIsLoaded();
+    void rowsFollowTheBoard();
+    void activatedRowShowsOnTheMainWindow();
+    void exitClosesTheLists();
+
+private:
+    QTemporaryDir dir_;
+    QString board_, other_, broken_;
+};
+
+void ListsInMainWindowTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    board_ = WriteBoard(dir_, QStringLiteral("lists"), ListsBoard());
+    other_ = WriteBoard(dir_, QStringLiteral("example"), ExampleBoard());
+    broken_ = dir_.filePath(QStringLiteral("broken.qn"));
+    QFile broken(broken_);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a board\n");
+}
+
+void ListsInMainWindowTest::keyAndMenuOpenTheWindowOnceABoardIsLoaded()
+{
+    ShownForm s;
+    Form1& f = *s.form;
+    QCOMPARE(f.mnuBoard->title(), QStringLiteral("&Board"));
+    QVERIFY(!f.mnuLists->isEnabled());
+    PressOnMainWindow(f, Qt::Key_L);
+    QVERIFY(!f.findChild<ListsWindow*>());
+
+    f.OpenBoard(board_);
+    QVERIFY(f.mnuLists->isEnabled());
+    PressOnMainWindow(f, Qt::Key_L);
+    auto* lists = f.findChild<ListsWindow*>();
+    QVERIFY(lists);
+    QVERIFY(QTest::qWaitForWindowExposed(lists));
+    QCOMPARE(lists->windowTitle(), QStringLiteral("Lists"));
+    QVERIFY(lists->isWindow());
+    QCOMPARE(lists->parentWidget(), &f);
+    QCOMPARE(Parts(*lists), (QStringList{"C9", "J1", "K1", "R1", "U1", "u2"}));
+
+    // Modeless: the main window's commands go on while the list is open.
+    QVERIFY(!lists->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(f.viewer().model.ShowingTop);
+    f.mnuTurn->trigger();
+    QVERIFY(!f.viewer().model.ShowingTop);
+    QVERIFY(lists->isVisible());
+
+    lists->cmdClose->click();
+    QVERIFY(!lists->isVisible());
+    f.mnuLists->trigger();
+    QVERIFY(lists->isVisible());
+    QCOMPARE(f.findChildren<ListsWindow*>().size(), 1);
+}
+
+void ListsInMainWindowTest::rowsFollowTheBoard()
+{
+    ShownForm s;
+    Form1& f = *s.form;
+    f.OpenBoard(board_);
+    f.ShowLists();
+    auto* lists = f.findChild<ListsWindow*>();
+    QVERIFY(lists);
+
+    f.OpenBoard(other_);
+    QCOMPARE(Parts(*lists), (QStringList{"J1", "R1", "U1"}));
+    QCOMPARE(lists->lblCoverage->text(),
+             QStringLiteral("1 net with two or more pins, 1 reached by a nail: 100.0 %"));
+
+    f.OpenBoard(broken_);
+    QCOMPARE(s.dialogs.messages().size(), 1);
+    QCOMPARE(Parts(*lists), (QStringList{"J1", "R1", "U1"}));
+    QCOMPARE(lists->lblCoverage->text(),
+             QStringLiteral("1 net with two or more pins, 1 reached by a nail: 100.0 %"));
+}
+
+void ListsInMainWindowTest::activatedRowShowsOnTheMainWindow()
+{
+    ShownForm s;
+    Form1& f = *s.form;
+    f.OpenBoard(board_);
+    f.ShowLists();
+    auto* lists = f.findChild<ListsWindow*>();
+    QVERIFY(lists);
+    lists->tabs->setCurrentIndex(1);
+    QTest::keyClicks(lists->nets.filter, QStringLiteral("GND"));
+    QTest::keyClick(lists->nets.filter, Qt::Key_Return);
+    QTest::keyClick(lists->nets.table, Qt::Key_Return);
+    QCOMPARE(f.stbPanel1->text(), QStringLiteral("Net:GND"));
+    QVERIFY(!f.viewer().model.TopPinMarks.isEmpty());
+}
+
+void ListsInMainWindowTest::exitClosesTheLists()
+{
+    ShownForm s;
+    s.form->OpenBoard(board_);
+    s.form->ShowLists();
+    auto* lists = s.form->findChild<ListsWindow*>();
+    QVERIFY(lists && lists->isVisible());
+    s.form->mnuFileExit->trigger();
+    QVERIFY(!lists->isVisible());
+}
+
+QTEST_MAIN(ListsInMainWindowTest)
+#include "lists_in_main_window_test.moc"
