@@ -16,11 +16,11 @@ template <typename Record> const Record* At(const std::vector<Record>& records, 
 
 } // namespace
 
-void BoardListModel::Show(const BoardModel& board, const BoardLists& lists)
+void BoardListModel::Show(const BoardModel* board, const BoardLists* lists)
 {
     Refresh([&] {
-        board_ = &board;
-        lists_ = &lists;
+        board_ = board;
+        lists_ = board ? lists : nullptr;
     });
 }
 
@@ -71,7 +71,7 @@ NetsTableModel::NetsTableModel(QObject* parent)
 void NetsTableModel::SetOnlyUncovered(bool only)
 {
     onlyUncovered_ = only;
-    Refresh();
+    Reselect();
 }
 
 size_t NetsTableModel::RowTotal() const

@@ -1,7 +1,7 @@
 #pragma once
 // The three tables of the Lists window, each over the board model's arrays and the
 // lists computed from them. They hold pointers only: whoever replaces the board shows
-// the new one at once (Show), as the window does after every load.
+// the new one at once, or nothing until it can (Show), as the window does after a load.
 #include "board/board_model.h"
 #include "lists/board_lists.h"
 #include "lists/list_table_model.h"
@@ -10,7 +10,8 @@ class BoardListModel : public ListTableModel
 {
     Q_OBJECT
 public:
-    void Show(const BoardModel& board, const BoardLists& lists);
+    // The rows of `lists` over `board`; no rows while either is null.
+    void Show(const BoardModel* board, const BoardLists* lists);
 
 protected:
     using ListTableModel::ListTableModel;

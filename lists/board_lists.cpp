@@ -11,6 +11,39 @@ template <typename Record> size_t RecordsOf(const std::vector<Record>& records, 
     return loadedEmpty ? 0 : records.size();
 }
 
+// Pins per part of one side. A part's pins usually follow one another, so each run of
+// them is looked up once.
+class PartPins
+{
+public:
+    void Count(const QString& part)
+    {
+        if (run_ > 0 && part == *runPart_) {
+            ++run_;
+            return;
+        }
+        Flush();
+        runPart_ = &part;
+        run_ = 1;
+    }
+    const QHash<QString, int>& Counts()
+    {
+        Flush();
+        return counts_;
+    }
+
+private:
+    void Flush()
+    {
+        if (run_ > 0)
+            counts_[*runPart_] += run_;
+        run_ = 0;
+    }
+    QHash<QString, int> counts_;
+    const QString* runPart_ = nullptr;
+    int run_ = 0;
+};
+
 void AddParts(std::vector<PartRow>& rows, const std::vector<PartBox>& boxes, size_t count, bool top,
               const QHash<QString, int>& pinsPerPart)
 {
@@ -50,8 +83,7 @@ BoardLists ListBoard(const BoardModel& model)
 
     BoardLists lists;
     QHash<QString, size_t> netIndex;
-    netIndex.reserve(static_cast<qsizetype>((topPins + bottomPins) / 2));
-    QHash<QString, int> topPartPins, bottomPartPins;
+    PartPins topPartPins, bottomPartPins;
     const auto countNet = [&](const QString& net) {
         if (net.isEmpty())
             return;
@@ -64,13 +96,13 @@ BoardLists ListBoard(const BoardModel& model)
     };
     for (size_t i = 0; i < topPins; ++i) {
         countNet(model.TopPins[i].net);
-        ++topPartPins[model.TopPins[i].part];
+        topPartPins.Count(model.TopPins[i].part);
     }
     for (size_t i = 0; i < bottomPins; ++i) {
         // A layer-0 pin is in both arrays; the top one has counted its net.
         if (model.BottomPins[i].layer != 0)
             countNet(model.BottomPins[i].net);
-        ++bottomPartPins[model.BottomPins[i].part];
+        bottomPartPins.Count(model.BottomPins[i].part);
     }
 
     lists.nails.reserve(topNails + bottomNails);
@@ -103,8 +135,8 @@ BoardLists ListBoard(const BoardModel& model)
     const size_t topParts = RecordsOf(model.TopParts, empty.TopParts);
     const size_t bottomParts = RecordsOf(model.BottomParts, empty.BottomParts);
     lists.parts.reserve(topParts + bottomParts);
-    AddParts(lists.parts, model.TopParts, topParts, true, topPartPins);
-    AddParts(lists.parts, model.BottomParts, bottomParts, false, bottomPartPins);
+    AddParts(lists.parts, model.TopParts, topParts, true, topPartPins.Counts());
+    AddParts(lists.parts, model.BottomParts, bottomParts, false, bottomPartPins.Counts());
     return lists;
 }
 

@@ -2,6 +2,7 @@
 
 #include "lists/board_lists.h"
 #include <algorithm>
+#include <numeric>
 
 const QString& NoText()
 {
@@ -69,7 +70,7 @@ std::optional<int> ListTableModel::RowOf(size_t id) const
 void ListTableModel::SetFilter(const QString& typed)
 {
     filter_ = ListFilter(typed);
-    Refresh();
+    Reselect();
 }
 
 void ListTableModel::Refresh(const std::function<void()>& change)
@@ -77,8 +78,15 @@ void ListTableModel::Refresh(const std::function<void()>& change)
     beginResetModel();
     if (change)
         change();
-    Select();
     Order();
+    Select();
+    endResetModel();
+}
+
+void ListTableModel::Reselect()
+{
+    beginResetModel();
+    Select();
     endResetModel();
 }
 
@@ -96,6 +104,7 @@ void ListTableModel::sort(int column, Qt::SortOrder order)
     for (const QModelIndex& index : before)
         ids.push_back(RowId(index.row()));
     Order();
+    Select();
     if (!before.isEmpty()) {
         std::vector<int> place(RowTotal(), -1);
         for (size_t row = 0; row < shown_.size(); ++row)
@@ -112,24 +121,38 @@ void ListTableModel::sort(int column, Qt::SortOrder order)
 void ListTableModel::Select()
 {
     shown_.clear();
-    const size_t total = RowTotal();
-    shown_.reserve(total);
-    for (size_t id = 0; id < total; ++id)
+    shown_.reserve(ordered_.size());
+    for (const size_t id : ordered_)
         if (Passes(id, filter_))
             shown_.push_back(id);
 }
 
 void ListTableModel::Order()
 {
+    // The column's values are read once, so the comparisons touch only them.
     const int column = sortColumn_;
     const bool descending = sortOrder_ == Qt::DescendingOrder;
-    const auto byColumn = [&](size_t a, size_t b) {
-        int c = IsNumber(column) ? (NumberAt(a, column) > NumberAt(b, column)) -
-                                       (NumberAt(a, column) < NumberAt(b, column))
-                                 : CompareCodePoints(TextAt(a, column), TextAt(b, column));
-        if (descending)
-            c = -c;
-        return c != 0 ? c < 0 : a < b;
+    const size_t total = RowTotal();
+    ordered_.resize(total);
+    std::iota(ordered_.begin(), ordered_.end(), size_t(0));
+    const auto sortBy = [&](const auto& keys, const auto& compare) {
+        const auto before = [&](size_t a, size_t b) {
+            const int c = descending ? compare(keys[b], keys[a]) : compare(keys[a], keys[b]);
+            return c != 0 ? c < 0 : a < b;
+        };
+        // A list often comes in the order asked for already (the nets by name).
+        if (!std::is_sorted(ordered_.begin(), ordered_.end(), before))
+            std::sort(ordered_.begin(), ordered_.end(), before);
     };
-    std::sort(shown_.begin(), shown_.end(), byColumn);
+    if (IsNumber(column)) {
+        std::vector<int> numbers(total);
+        for (size_t id = 0; id < total; ++id)
+            numbers[id] = NumberAt(id, column);
+        sortBy(numbers, [](int x, int y) { return (x > y) - (x < y); });
+    } else {
+        std::vector<const QString*> texts(total);
+        for (size_t id = 0; id < total; ++id)
+            texts[id] = &TextAt(id, column);
+        sortBy(texts, [](const QString* x, const QString* y) { return CompareCodePoints(*x, *y); });
+    }
 }

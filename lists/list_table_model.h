@@ -1,7 +1,8 @@
 #pragma once
 // A table over one of the board's lists. Rows are identified by their place in the full
-// list; the rows shown are an index vector, filtered and sorted, so a list of a hundred
-// thousand records makes no object per row or cell.
+// list; the rows shown are an index vector, sorted and filtered, so a list of a hundred
+// thousand records makes no object per row or cell. The whole list is kept sorted, so a
+// keystroke in the filter only scans it and never sorts.
 #include "lists/list_filter.h"
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -42,8 +43,10 @@ protected:
     // Whether the row passes the filter and any condition of the list's own.
     virtual bool Passes(size_t id, const ListFilter& filter) const = 0;
 
-    // The list changed (by `change`, run while the views wait): filter and sort it again.
+    // The list changed (by `change`, run while the views wait): sort and filter it again.
     void Refresh(const std::function<void()>& change = {});
+    // Only what passes changed: filter again, in the order already sorted.
+    void Reselect();
 
 private:
     void Select();
@@ -51,7 +54,8 @@ private:
 
     QStringList headers_;
     ListFilter filter_;
-    std::vector<size_t> shown_;
+    std::vector<size_t> ordered_; // every row, in the order of the sorted column
+    std::vector<size_t> shown_;   // the rows of ordered_ that pass
     int sortColumn_ = 0;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

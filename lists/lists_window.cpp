@@ -78,6 +78,8 @@ ListsWindow::ListsWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
     nails = AddTab(QStringLiteral("N&ails"), QStringLiteral("nails"), new NailsTableModel(this),
                    [](Viewer& v, const QString& nail) { FindNailsNamed(v, {nail}); });
 
+    connect(tabs, &QTabWidget::currentChanged, this, &ListsWindow::FillTab);
+
     cmdClose = new QPushButton(QStringLiteral("&Close"));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     auto* closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -174,12 +176,24 @@ void ListsWindow::KeepingCurrentRow(const ListTab& tab, const std::function<void
 
 void ListsWindow::Fill(const BoardModel& board)
 {
-    // Each table moves to the new lists before the old ones go.
-    auto next = std::make_unique<BoardLists>(ListBoard(board));
+    // The tables let go of the old lists before they go. The tab shown takes the new ones
+    // at once, the others when they are shown: a new board waits for no list unseen.
     for (const ListTab* tab : {&parts, &nets, &nails})
-        tab->model->Show(board, *next);
-    lists_ = std::move(next);
+        tab->model->Show(nullptr, nullptr);
+    board_ = &board;
+    lists_ = std::make_unique<BoardLists>(ListBoard(board));
+    filled_.fill(false);
+    FillTab(tabs->currentIndex());
     lblCoverage->setText(CoverageLine(*lists_));
+}
+
+void ListsWindow::FillTab(int index)
+{
+    if (index < 0 || index >= int(filled_.size()) || filled_[size_t(index)] || !lists_)
+        return;
+    const ListTab& tab = index == 0 ? parts : index == 1 ? nets : nails;
+    tab.model->Show(board_, lists_.get());
+    filled_[size_t(index)] = true;
 }
 
 void ListsWindow::Present()

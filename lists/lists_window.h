@@ -4,6 +4,7 @@
 // commands do. Modeless, owned by the main window, refilled whenever a board loads.
 #include "lists/board_lists.h"
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -52,9 +53,13 @@ private:
                    const QList<QWidget*>& above = {});
     // Runs a change of the rows shown, keeping the current row where it is still shown.
     void KeepingCurrentRow(const ListTab& tab, const std::function<void()>& change);
+    // Fills the tab at `index` from the board's lists unless it holds them already.
+    void FillTab(int index);
 
     Dialogs& dialogs_;
     RunOnBoard run_;
     NetsTableModel* netsModel_ = nullptr;
+    const BoardModel* board_ = nullptr;
     std::unique_ptr<BoardLists> lists_;
+    std::array<bool, 3> filled_{}; // parts, nets, nails
 };
