@@ -144,11 +144,11 @@ ListsWindow::ListTab ListsWindow::AddTab(const QString& title, const QString& wh
     connect(tab.filter, &QLineEdit::textChanged, this, [this, tab](const QString& typed) {
         KeepingCurrentRow(tab, [tab, typed] { tab.model->SetFilter(typed); });
     });
-    // Enter in the filter goes on to the rows it left.
+    // Enter in the filter goes on to the rows it left, with one of them chosen.
     connect(tab.filter, &QLineEdit::returnPressed, this, [tab] {
         tab.table->setFocus();
-        if (!tab.table->currentIndex().isValid() && tab.model->rowCount() > 0)
-            tab.table->setCurrentIndex(tab.model->index(0, 0));
+        if (tab.model->rowCount() > 0)
+            tab.table->selectRow(tab.table->currentIndex().isValid() ? tab.table->currentIndex().row() : 0);
     });
     connect(tab.table, &QTableView::activated, this, [this, tab, find](const QModelIndex& index) {
         const QString key = tab.model->Key(index.row());
@@ -194,6 +194,14 @@ void ListsWindow::FillTab(int index)
     const ListTab& tab = index == 0 ? parts : index == 1 ? nets : nails;
     tab.model->Show(board_, lists_.get());
     filled_[size_t(index)] = true;
+}
+
+void ListsWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // The keys go back to the board: without a window manager nothing else would take them.
+    if (QWidget* owner = parentWidget(); owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 void ListsWindow::Present()

@@ -47,6 +47,9 @@ public:
     QCheckBox* chkOnlyUncovered = nullptr; // only the nets no nail reaches
     QPushButton* cmdClose = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     ListTab AddTab(const QString& title, const QString& what, BoardListModel* model,
                    const std::function<void(Viewer&, const QString&)>& find,

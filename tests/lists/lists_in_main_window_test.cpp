@@ -87,8 +87,11 @@ void ListsInMainWindowTest::keyAndMenuOpenTheWindowOnceABoardIsLoaded()
     QVERIFY(!f.viewer().model.ShowingTop);
     QVERIFY(lists->isVisible());
 
-    lists->cmdClose->click();
+    // Esc closes it and the keys go back to the main window.
+    QVERIFY(QTest::qWaitForWindowActive(lists));
+    QTest::keyClick(lists->parts.filter, Qt::Key_Escape);
     QVERIFY(!lists->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &f);
     f.mnuLists->trigger();
     QVERIFY(lists->isVisible());
     QCOMPARE(f.findChildren<ListsWindow*>().size(), 1);

@@ -249,6 +249,7 @@ void ListsWindowTest::activatedRowDoesWhatTheFindDoes()
     } else {
         QTest::keyClick(t.filter, Qt::Key_Return); // on to the rows
         QCOMPARE(t.table->currentIndex().row(), 0);
+        QVERIFY(t.table->selectionModel()->isRowSelected(0, {}));
         QTest::keyClick(t.table, Qt::Key_Return);
     }
 
