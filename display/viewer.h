@@ -5,10 +5,10 @@
 // dialogs, so every routine runs without a screen.
 #include "board/board_model.h"
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class Surface;
@@ -30,7 +30,7 @@ struct Viewer {
 
     QImage PressImage{};                      // the canvas at the last press
     std::optional<QImage> NavigatorImage{};   // the outline as drawn in the navigator
-    QWidget* owner = nullptr;                 // the main window, owner of the windows below
+    QWidget* owner = nullptr;                 // the main window: parent, so owner, of the windows below
+    QPointer<QWidget> NailDetailWindow{};     // frmNailDetail, created on first use, owned by its parent
     std::function<void()> showLists{};        // opens the Lists window; the main window sets it
-    std::unique_ptr<QWidget> NailDetailWindow{}; // frmNailDetail, created on first use
 };

@@ -1,7 +1,7 @@
 #include "help/frm_about.h"
 #include "help/logo.h"
-#include "help/twips.h"
 #include "platform/dialogs.h"
+#include "platform/twips.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -81,8 +81,9 @@ void frmAbout::paintEvent(QPaintEvent* event)
     const int right = TwipsToPixels(8400, dpi_);
     p.setPen(QPen(QColor(128, 128, 128), 1));
     p.drawLine(TwipsToPixels(-30, dpi_), TwipsToPixels(3285, dpi_), right, TwipsToPixels(3285, dpi_));
-    p.setPen(QPen(Qt::white, 2));
-    const int y = TwipsToPixels(3300, dpi_);
-    p.drawLine(TwipsToPixels(-15, dpi_), std::max(y, TwipsToPixels(3285, dpi_) + 1), right,
-               std::max(y, TwipsToPixels(3285, dpi_) + 1));
+    // The white line is two pixels high from its top down, so the grey one above it stays
+    // in sight even where the two tops round to neighbouring pixels.
+    const int top = std::max(TwipsToPixels(3300, dpi_), TwipsToPixels(3285, dpi_) + 1);
+    const int left = TwipsToPixels(-15, dpi_);
+    p.fillRect(QRect(QPoint(left, top), QPoint(right, top + 1)), Qt::white);
 }

@@ -1,6 +1,6 @@
 #include "help/frm_help.h"
 #include "help/logo.h"
-#include "help/twips.h"
+#include "platform/twips.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -29,9 +29,12 @@ constexpr HelpLine Lines[] = {
     {5760, u"Open/Close navigator----------[F3]"},
 };
 
-// Each separator is a dark line with a light one under it, for an engraved look.
-constexpr int SeparatorTops[] = {1680, 4440, 5160};
-constexpr int SeparatorShadowGap = 30;   // twips between the two lines
+// Each separator is a dark line with a light one under it, for an engraved look: the
+// tops of the two lines, in twips.
+struct Separator {
+    int top, shadowTop;
+};
+constexpr Separator Separators[] = {{1680, 1715}, {4440, 4470}, {5160, 5190}};
 } // namespace
 
 frmHelp::frmHelp(QWidget* parent, double dpi) : QDialog(parent), dpi_(dpi > 0 ? dpi : logicalDpiX())
@@ -76,12 +79,19 @@ void frmHelp::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     QPainter p(this);
-    for (int top : SeparatorTops) {
-        const int y = TwipsToPixels(top, dpi_);
-        const int shadow = std::max(y + 1, TwipsToPixels(top + SeparatorShadowGap, dpi_));
+    for (const Separator& separator : Separators) {
+        const int y = TwipsToPixels(separator.top, dpi_);
+        const int shadow = std::max(y + 1, TwipsToPixels(separator.shadowTop, dpi_));
         p.setPen(palette().color(QPalette::WindowText));
         p.drawLine(0, y, width(), y);
         p.setPen(palette().color(QPalette::Base));
         p.drawLine(0, shadow, width(), shadow);
     }
+}
+
+void frmHelp::showEvent(QShowEvent* event)
+{
+    // QDialog would centre the card over the main window; it opens where the window
+    // system puts new windows instead.
+    QWidget::showEvent(event);
 }

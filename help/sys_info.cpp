@@ -34,5 +34,6 @@ void StartSysInfo(Dialogs& dialogs, const SysInfoServices& services)
         started = services.fileExists(program) && services.launch(program);
     }
     if (!started)
-        dialogs.MessageBox(QStringLiteral("System Information Is Unavailable At This Time"), Dialogs::Icon::Information);
+        dialogs.MessageBox(QStringLiteral("System Information Is Unavailable At This Time"),
+                           Dialogs::Icon::Error);
 }

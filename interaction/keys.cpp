@@ -8,6 +8,7 @@
 #include "interaction/marks.h"
 #include "search/finds.h"
 #include <QKeyEvent>
+#include <string_view>
 
 namespace {
 
@@ -25,14 +26,46 @@ enum VirtualKey : int {
     VkOemMinus = 189, // the - / _ key of the main keyboard
 };
 
+// The letter a US keyboard prints on a key, from the key code X11 and Wayland report
+// (the evdev code + 8); 0 off the three letter rows.
+int UsLetterAt(quint32 scanCode)
+{
+    static constexpr struct {
+        quint32 first;
+        std::string_view letters;
+    } Rows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+    for (const auto& row : Rows)
+        if (scanCode >= row.first && scanCode - row.first < row.letters.size())
+            return row.letters[scanCode - row.first];
+    return 0;
+}
+
+// The letter a key types: its text, or the key itself when a modifier hides the text.
+QChar TypedLetter(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (!text.isEmpty() && text.front().isLetter())
+        return text.front();
+    const int key = event.key();
+    if (key > 0 && key <= 0xFFFF && QChar(char16_t(key)).isLetter())
+        return QChar(char16_t(key));
+    return {};
+}
+
 } // namespace
 
 int VirtualKeyCode(const QKeyEvent& event)
 {
     const int key = event.key();
     const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+    // A Latin layout (AZERTY and QWERTZ too) goes by the letter typed. A layout of another
+    // script types no Latin letter: its user finds the commands on the US keys' places.
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return 65 + (key - Qt::Key_A);
+    const QChar letter = TypedLetter(event);
+    if (!letter.isNull() && letter.script() != QChar::Script_Latin)
+        if (const int usLetter = UsLetterAt(event.nativeScanCode()))
+            return usLetter;
     switch (key) {
     case Qt::Key_Left:
         return VkLeft;

@@ -20,5 +20,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The build keeps its debugging information; the package does not need it.
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+# The find prompts show a full-width colon (U+FF1A) that no font of a plain desktop has;
+# without this one it is drawn as a box.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme, fonts-droid-fallback")
 include(CPack)

@@ -1,11 +1,13 @@
 #include "platform/qt_dialogs.h"
-#include "search/find_dialog.h"
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStringList>
+#include <stdexcept>
 
 namespace {
 const QString AppTitle = QStringLiteral("Quillon");
@@ -31,6 +33,8 @@ void QtDialogs::MessageBox(const QString& text, Icon icon)
 {
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information, AppTitle, text,
                     QMessageBox::Ok, owner_);
+    // Messages quote paths and board texts: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -38,14 +42,26 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title, const Q
 {
     QInputDialog box(owner_);
     box.setWindowTitle(title);
-    box.setLabelText(prompt);
+    // The prompt quotes board texts: plain text, and since its label is the field's buddy,
+    // an & doubled so that it shows as itself instead of making a shortcut.
+    box.setLabelText(QString(prompt).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    if (auto* label = box.findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     box.setTextValue(defaultAnswer);
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 std::optional<QString> QtDialogs::OpenFile(const QString& filter)
 {
-    const QString path = QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFileFilter(filter));
+    // The program keeps no settings, but Qt's file dialog saves its history, last folder
+    // and view to the user's settings whenever it closes, cancelled or not. User settings
+    // are sent into the read-only resource tree, where that write fails and leaves
+    // nothing. The platform's own dialogs (GTK, portals) keep state of their own that we
+    // cannot turn off, so Qt's dialog is used everywhere.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral(":/no-settings"));
+    const QString path = QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFileFilter(filter),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -66,7 +82,9 @@ std::optional<QString> QtDialogs::SaveFile(const QString& title, const QString& 
 
 Dialogs::FindFields QtDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)
 {
-    return RunFindDialog(owner_, title, prompt, preset);
+    if (!findWindow_)
+        throw std::logic_error("QtDialogs was made without a find window");
+    return findWindow_(owner_, title, prompt, preset);
 }
 
 void QtDialogs::RunModal(QDialog& window)

@@ -46,7 +46,7 @@ PartHit MarkFirstPart(BoardModel& model, const QString& name)
 
 QString MarkPins(BoardModel& model, const QString& list)
 {
-    const QString trimmed = list.trimmed();
+    const QString trimmed = TrimmedOfSpaces(list);
     if (trimmed.isEmpty())
         return {};
     // Empty words (two spaces in a row) count as already found, so that a list of real

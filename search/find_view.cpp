@@ -4,6 +4,8 @@
 #include "display/turn_rotate.h"
 #include "display/view_transform.h"
 #include "display/viewer.h"
+#include <algorithm>
+#include <iterator>
 
 void BringHitIntoView(Viewer& viewer, bool hitOnTop,
                       const std::function<void(double& x, double& y)>& position)
@@ -20,7 +22,15 @@ void BringHitIntoView(Viewer& viewer, bool hitOnTop,
     PanBy(viewer, static_cast<float>(w / 2 - x), static_cast<float>(h / 2 - y));
 }
 
+QString TrimmedOfSpaces(const QString& text)
+{
+    const auto isSpace = [](QChar c) { return c == QLatin1Char(' '); };
+    const auto first = std::find_if_not(text.cbegin(), text.cend(), isSpace);
+    const auto last = std::find_if_not(text.crbegin(), std::make_reverse_iterator(first), isSpace).base();
+    return QString(first, last - first);
+}
+
 QString Normalised(const QString& typed)
 {
-    return typed.trimmed().toUpper();
+    return TrimmedOfSpaces(typed).toUpper();
 }

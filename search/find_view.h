@@ -13,5 +13,7 @@ struct Viewer;
 void BringHitIntoView(Viewer& viewer, bool hitOnTop,
                       const std::function<void(double& x, double& y)>& position);
 
-// What the user typed, as the finds compare it: trimmed and upper-cased.
+// The text without the spaces (U+0020 only) at its ends; tabs and other blanks stay.
+QString TrimmedOfSpaces(const QString& text);
+// What the user typed, as the finds compare it: trimmed of spaces and upper-cased.
 QString Normalised(const QString& typed);

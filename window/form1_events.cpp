@@ -1,22 +1,25 @@
 #include "display/window_layout.h"
-#include "help/twips.h"
 #include "interaction/keys.h"
 #include "interaction/mouse.h"
 #include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
+#include "platform/twips.h"
 #include "window/form1.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QStatusBar>
+#include <QWindow>
 
 void Form1::WireCanvas()
 {
+    // A press or a move pans, draws the band or keeps the press picture: it never changes
+    // the side, the status or the marks, so only the picture needs showing again.
     Picture1->onPress = [this](int button, float x, float y) {
-        Run([=](Viewer& v) { CanvasMouseDown(v, button, x, y); });
+        RunOnPicture([=](Viewer& v) { CanvasMouseDown(v, button, x, y); });
     };
     Picture1->onMove = [this](int buttons, float x, float y) {
-        Run([=](Viewer& v) { CanvasMouseMove(v, buttons, x, y); });
+        RunOnPicture([=](Viewer& v) { CanvasMouseMove(v, buttons, x, y); });
     };
     Picture1->onRelease = [this](int button, float x, float y) {
         Run([=](Viewer& v) { CanvasMouseUp(v, button, x, y); });
@@ -33,19 +36,15 @@ bool Form1::event(QEvent* event)
 }
 
 // Key preview: every key pressed in this window reaches the key handler first, whatever
-// control has the focus, and then goes on to that control.
+// control has the focus, and then goes on to that control. It is taken where the platform
+// hands it to the window, before Qt passes it to the focus widget and up its parents: a
+// find opened by the key moves the focus and gives it back late, and the same event
+// seen again on its way up must not start a second find.
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        // A key is offered to the focus widget first and then to its parents; take it
-        // only once, where it starts.
-        const QWidget* focus = QApplication::focusWidget();
-        const bool atStart = focus ? widget == focus : widget == this;
-        if (atStart && widget->window() == this) {
-            const int code = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
-            Run([code](Viewer& v) { FormKeyDown(v, code); });
-        }
+    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
+        const int code = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
+        Run([code](Viewer& v) { FormKeyDown(v, code); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -67,12 +66,10 @@ void Form1::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
-namespace {
-QRect PixelRect(const ControlGeometry& g, double dpi)
+QRect Form1::PixelRect(const ControlGeometry& place) const
 {
-    return TwipsRect(g.left, g.top, g.width, g.height, dpi);
+    return TwipsRect(place.left, place.top, place.width, place.height, dpi_);
 }
-} // namespace
 
 void Form1::Form_Resize()
 {
@@ -93,13 +90,13 @@ void Form1::Form_Resize()
     canvasPlace_ = layout.canvas;
     navigatorPlace_ = layout.navigator;
 
-    const QRect canvasRect = PixelRect(canvasPlace_, dpi_);
+    const QRect canvasRect = PixelRect(canvasPlace_);
     Picture1->setGeometry(canvasRect);
     // A widget not yet shown gets its resize event later; the surface must have its size
     // now, before the logo is painted into it.
     canvasSurface_.SetDevicePixelRatio(devicePixelRatioF());
     canvasSurface_.SetPixelSize(canvasRect.width(), canvasRect.height());
-    const QRect navigatorRect = PixelRect(navigatorPlace_, dpi_);
+    const QRect navigatorRect = PixelRect(navigatorPlace_);
     picNavigate->setGeometry(navigatorRect);
     navigatorSurface_.SetDevicePixelRatio(devicePixelRatioF());
     navigatorSurface_.SetPixelSize(navigatorRect.width(), navigatorRect.height());

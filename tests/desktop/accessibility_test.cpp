@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -192,7 +193,7 @@ void AccessibilityTest::canvasDescribesMarksAsTheUserMakesThem()
     QVERIFY2(Read(s.form->stbPanel1).startsWith(QStringLiteral("Status: Part:U1  Pin:1")),
              qPrintable(Read(s.form->stbPanel1)));
 
-    QTest::keyClick(s.form->Picture1, Qt::Key_Escape);
+    QTest::keyClick(s.form->windowHandle(), Qt::Key_Escape);
     QCOMPARE(Read(s.form->Picture1, QAccessible::Description), QStringLiteral("Nothing marked"));
 }
 

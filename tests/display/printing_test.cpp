@@ -177,6 +177,7 @@ void PrintingTest::answers()
     b.dialogs.inputAnswers = {answer};
     PrintCommand(b.viewer, Recorder(log));
     QCOMPARE(b.dialogs.messages().size(), message ? 1 : 0);
+    QCOMPARE(b.dialogs.icons, std::vector<Dialogs::Icon>(message ? 1 : 0, Dialogs::Icon::Error));
     if (size == 0) {
         QCOMPARE(log.ended, 0);
         QVERIFY(log.items.empty());
@@ -193,7 +194,7 @@ void PrintingTest::nothingToPrintBeforeALoad()
     Viewer viewer{canvas, navigator, dialogs};
     PageLog log;
     PrintCommand(viewer, Recorder(log));
-    QCOMPARE(dialogs.messages().size(), 1);
+    QCOMPARE(dialogs.icons, std::vector<Dialogs::Icon>{Dialogs::Icon::Error});
     QCOMPARE(dialogs.shown.size(), size_t(1));   // no size asked for
     QCOMPARE(log.pagesMade, 0);
 }
@@ -202,7 +203,7 @@ void PrintingTest::noPrinter()
 {
     CallBoard b;
     PrintCommand(b.viewer, [] { return std::unique_ptr<PrintPage>(); });
-    QCOMPARE(b.dialogs.messages().size(), 1);
+    QCOMPARE(b.dialogs.icons, std::vector<Dialogs::Icon>{Dialogs::Icon::Error});
     QCOMPARE(b.dialogs.shown.size(), size_t(1));
 }
 

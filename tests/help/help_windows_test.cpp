@@ -18,7 +18,7 @@ public:
     float Height() const override { return 0; }
     void ClearDrawing() override {}
     void SetBackdrop(const QImage*) override {}
-    QImage CaptureImage() const override { return {}; }
+    QImage CaptureImage() override { return {}; }
     void DrawLine(float, float, float, float, QRgb) override {}
     void DrawBox(float, float, float, float, std::optional<QRgb>) override {}
     void DrawCircle(float, float, float, QRgb) override {}
@@ -65,11 +65,16 @@ private slots:
     void helpLabels_data();
     void helpLabels();
     void helpWindowShape();
+    void helpSeparatorsAreEngraved_data();
+    void helpSeparatorsAreEngraved();
+    void helpIsPlacedByTheWindowSystem();
     void helpClosesByKey_data();
     void helpClosesByKey();
     void contentsShowsHelpModally();
     void helpThatCannotBeShownIsReported();
     void aboutLoadsTitleAndVersion();
+    void aboutSeparatorIsEngraved_data();
+    void aboutSeparatorIsEngraved();
     void aboutClosesByKey_data();
     void aboutClosesByKey();
     void sysInfoOnThisPlatformKeepsAboutOpen();
@@ -139,19 +144,54 @@ void HelpWindowsTest::helpWindowShape()
     QCOMPARE(help.cmdClose->text(), QStringLiteral("&Close"));
     QCOMPARE(help.cmdClose->geometry(), QRect(1080 / 15, 6240 / 15, 2175 / 15, 375 / 15));
     QVERIFY(help.cmdClose->isDefault());
+}
 
-    // The engraved separators: a dark line with a light one under it, across the window.
+void HelpWindowsTest::helpSeparatorsAreEngraved_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::newRow("96 DPI") << 96.0;
+    QTest::newRow("144 DPI") << 144.0;
+    QTest::newRow("192 DPI") << 192.0;
+}
+
+void HelpWindowsTest::helpSeparatorsAreEngraved()
+{
+    QFETCH(double, dpi);
+    frmHelp help(nullptr, dpi);
     help.show();
     const QImage shot = help.grab().toImage();
     const QRgb dark = help.palette().color(QPalette::WindowText).rgb();
     const QRgb light = help.palette().color(QPalette::Base).rgb();
-    for (int top : {1680, 4440, 5160}) {
-        const int y = top / 15;
+    // A dark line with a light one under it, across the window; the first pair lies 35
+    // twips apart, the others 30.
+    const std::pair<int, int> separators[] = {{1680, 1715}, {4440, 4470}, {5160, 5190}};
+    for (const auto& [darkTop, lightTop] : separators) {
+        const int y = int(std::lround(darkTop * dpi / 1440));
+        const int shadow = int(std::lround(lightTop * dpi / 1440));
         for (int x : {0, shot.width() / 2, shot.width() - 1}) {
             QCOMPARE(shot.pixel(x, y), dark);
-            QCOMPARE(shot.pixel(x, y + 2), light);
+            QCOMPARE(shot.pixel(x, shadow), light);
+            QVERIFY(shot.pixel(x, shadow - 1) != light);
         }
     }
+}
+
+void HelpWindowsTest::helpIsPlacedByTheWindowSystem()
+{
+    // An owner away from the screen's middle: a window centred over it would sit there too.
+    QWidget owner;
+    owner.setGeometry(400, 300, 300, 200);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QWidget plain(&owner, Qt::Dialog);
+    plain.setFixedSize(frmHelp(nullptr, Dpi).size());
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    frmHelp help(&owner, Dpi);
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    // Where the window system puts a new window of that size, as it did the plain one.
+    QCOMPARE(help.geometry(), plain.geometry());
 }
 
 void HelpWindowsTest::helpClosesByKey_data()
@@ -218,6 +258,32 @@ void HelpWindowsTest::aboutLoadsTitleAndVersion()
     QVERIFY(!about.picIcon->pixmap().isNull());
 }
 
+void HelpWindowsTest::aboutSeparatorIsEngraved_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::newRow("96 DPI") << 96.0;
+    QTest::newRow("144 DPI") << 144.0;
+}
+
+void HelpWindowsTest::aboutSeparatorIsEngraved()
+{
+    QFETCH(double, dpi);
+    ScriptedDialogs dialogs;
+    frmAbout about(dialogs, nullptr, dpi);
+    about.show();
+    const QImage shot = about.grab().toImage();
+    // One grey row at 3285 twips, then the two white rows of the line at 3300 under it.
+    const int grey = int(std::lround(3285 * dpi / 1440));
+    const int white = int(std::lround(3300 * dpi / 1440));
+    QVERIFY(white > grey);
+    for (int x : {0, shot.width() / 2, shot.width() - 1}) {
+        QCOMPARE(shot.pixel(x, grey), qRgb(128, 128, 128));
+        QCOMPARE(shot.pixel(x, white), qRgb(255, 255, 255));
+        QCOMPARE(shot.pixel(x, white + 1), qRgb(255, 255, 255));
+        QVERIFY(shot.pixel(x, white + 2) != qRgb(255, 255, 255));
+    }
+}
+
 void HelpWindowsTest::aboutClosesByKey_data()
 {
     QTest::addColumn<int>("key");
@@ -259,6 +325,7 @@ void HelpWindowsTest::sysInfoOnThisPlatformKeepsAboutOpen()
     QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
     QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("System Information Is Unavailable At This Time")});
     QCOMPARE(dialogs.shown.front().title, QStringLiteral("Quillon"));
+    QCOMPARE(dialogs.icons, std::vector<Dialogs::Icon>{Dialogs::Icon::Error});
     QVERIFY(about.isVisible());
 }
 
@@ -300,6 +367,8 @@ void HelpWindowsTest::startSysInfo()
     QCOMPARE(system.launched, launched);
     QCOMPARE(dialogs.messages(),
              message ? QStringList{QStringLiteral("System Information Is Unavailable At This Time")} : QStringList());
+    // A problem: the error icon, as every message that reports one.
+    QCOMPARE(dialogs.icons, std::vector<Dialogs::Icon>(message ? 1 : 0, Dialogs::Icon::Error));
 }
 
 void HelpWindowsTest::getKeyValueFailsAndEmptiesOutput()

@@ -46,6 +46,8 @@ class KeysTest : public QObject
 private slots:
     void virtualKeyCodes_data();
     void virtualKeyCodes();
+    void otherKeyboardLayouts_data();
+    void otherKeyboardLayouts();
     void keyCommands_data();
     void keyCommands();
     void escapeClearsEveryMarkAndRedraws();
@@ -89,6 +91,59 @@ void KeysTest::virtualKeyCodes()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, code);
     QCOMPARE(CodeOf(key, modifiers), code);
+}
+
+// Keys as X11 and Wayland report them on other layouts: the text typed, Qt's key and the
+// key code of the physical key (evdev code + 8: 38 is the key a US keyboard labels A).
+void KeysTest::otherKeyboardLayouts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("scanCode");
+    QTest::addColumn<int>("code");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const auto row = [](const char* name, int key, Qt::KeyboardModifiers modifiers, const char16_t* text,
+                        int scanCode, int code) {
+        QTest::newRow(name) << key << modifiers << QString::fromUtf16(text) << scanCode << code;
+    };
+    // No Latin letter typed: the US letter of the same physical key.
+    row("Russian ф on the A key", 0x424, none, u"\u0444", 38, 65);
+    row("Russian с on the C key", 0x421, none, u"\u0441", 54, 67);
+    row("Russian т on the N key", 0x422, none, u"\u0442", 57, 78);
+    row("Russian з on the P key", 0x417, none, u"\u0437", 33, 80);
+    row("Russian к on the R key", 0x41A, none, u"\u043a", 27, 82);
+    row("Russian я on the Z key", 0x42F, none, u"\u044f", 52, 90);
+    row("Russian shift+Я on the Z key", 0x42F, Qt::ShiftModifier, u"\u042f", 52, 90);
+    row("Russian ctrl+с without text", 0x421, Qt::ControlModifier, u"", 54, 67);
+    row("Greek ψ on the C key", 0x3A8, none, u"\u03c8", 54, 67);
+    row("Hebrew ב on the C key", 0x5D1, none, u"\u05d1", 54, 67);
+    row("Arabic ؤ on the C key", 0x624, none, u"\u0624", 54, 67);
+    row("Russian б on the comma key has no letter", 0x411, none, u"\u0431", 59, 0);
+    // A Latin letter typed: that letter, wherever its key lies.
+    row("AZERTY a on the US Q key", Qt::Key_A, none, u"a", 24, 65);
+    row("AZERTY q on the US A key", Qt::Key_Q, none, u"q", 38, 81);
+    row("AZERTY w on the US Z key", Qt::Key_W, none, u"w", 52, 87);
+    row("AZERTY comma on the US M key", Qt::Key_Comma, none, u",", 58, 0);
+    row("QWERTZ z on the US Y key", Qt::Key_Z, none, u"z", 29, 90);
+    row("QWERTZ y on the US Z key", Qt::Key_Y, none, u"y", 52, 89);
+    row("QWERTZ ö is no command", Qt::Key_Odiaeresis, none, u"\u00f6", 47, 0);
+    row("Dvorak semicolon on the US Z key", Qt::Key_Semicolon, none, u";", 52, 0);
+    // The = and - keys and the keypad go by what they type, as on a US keyboard.
+    row("Russian =", Qt::Key_Equal, none, u"=", 21, 187);
+    row("Russian -", Qt::Key_Minus, none, u"-", 20, 189);
+    row("Russian keypad +", Qt::Key_Plus, Qt::KeypadModifier, u"+", 86, 107);
+}
+
+void KeysTest::otherKeyboardLayouts()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, scanCode);
+    QFETCH(int, code);
+    const QKeyEvent event(QEvent::KeyPress, key, modifiers, quint32(scanCode), 0, 0, text);
+    QCOMPARE(VirtualKeyCode(event), code);
 }
 
 void KeysTest::keyCommands_data()

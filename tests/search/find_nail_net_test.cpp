@@ -2,6 +2,7 @@
 #include "search/finds.h"
 #include "tests/interaction/pixels.h"
 #include "tests/interaction/test_board.h"
+#include "tests/search/trim_rows.h"
 #include "tests/support/record_colours.h"
 #include <QTest>
 
@@ -47,6 +48,8 @@ private slots:
     void findNet_data();
     void findNet();
     void emptyNetChangesNothing();
+    void onlySpacesAreTrimmed_data();
+    void onlySpacesAreTrimmed();
 };
 
 void FindNailNetTest::findNail_data()
@@ -204,6 +207,32 @@ void FindNailNetTest::emptyNetChangesNothing()
     QCOMPARE(board.model.BoardScale, 1300);
     QCOMPARE(board.viewer.statusText, QStringLiteral("before"));
     QCOMPARE(CountPixels(board.canvas.Image(), Red), 0);
+}
+
+void FindNailNetTest::onlySpacesAreTrimmed_data()
+{
+    QTest::addColumn<bool>("nail"); // Find Nail, else Find Net
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
+    AddTrimRows("nail", true, QStringLiteral("TP12"));
+    AddTrimRows("net", false, QStringLiteral("N12"));
+}
+
+void FindNailNetTest::onlySpacesAreTrimmed()
+{
+    QFETCH(bool, nail);
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    TestBoard board;
+    NailBoard(board);
+    if (nail) {
+        board.dialogs.findAnswers.push_back({typed, QStringLiteral("$"), QStringLiteral("$")});
+        FindNail(board.viewer);
+    } else {
+        board.dialogs.inputAnswers.push_back(typed);
+        FindNet(board.viewer);
+    }
+    QCOMPARE(board.model.TopNailMarks, found ? QStringLiteral(" 1") : QString());
 }
 
 QTEST_MAIN(FindNailNetTest)

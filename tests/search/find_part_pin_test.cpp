@@ -1,6 +1,7 @@
 // Find Part, Find Pin and the pin marker they share.
 #include "search/finds.h"
 #include "tests/interaction/test_board.h"
+#include "tests/search/trim_rows.h"
 #include "tests/support/record_colours.h"
 #include <QTest>
 
@@ -70,6 +71,8 @@ private slots:
     void findPin();
     void findPinWithNothingTyped();
     void findPinPrompt();
+    void onlySpacesAreTrimmed_data();
+    void onlySpacesAreTrimmed();
     void markPinsCounterAndColours_data();
     void markPinsCounterAndColours();
 };
@@ -346,6 +349,34 @@ void FindPartPinTest::findPinPrompt()
     QCOMPARE(board.dialogs.shown[0].preset, QString());
 }
 
+void FindPartPinTest::onlySpacesAreTrimmed_data()
+{
+    QTest::addColumn<bool>("part"); // Find Part, else Find Pin
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
+    AddTrimRows("part", true, QStringLiteral("U1"));
+    AddTrimRows("pin", false, QStringLiteral("U1.1"));
+}
+
+void FindPartPinTest::onlySpacesAreTrimmed()
+{
+    QFETCH(bool, part);
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    TestBoard board;
+    if (part) {
+        PartBoard(board);
+        board.dialogs.inputAnswers.push_back(typed);
+        FindPart(board.viewer);
+        QCOMPARE(board.model.TopPartMarks, found ? QStringLiteral("0") : QString());
+    } else {
+        PinBoard(board);
+        board.dialogs.findAnswers.push_back({typed, QString(), QString()});
+        FindPin(board.viewer);
+        QCOMPARE(board.model.TopPinMarks, found ? QStringLiteral(" 0") : QString());
+    }
+}
+
 void FindPartPinTest::markPinsCounterAndColours_data()
 {
     QTest::addColumn<QString>("list");
@@ -387,6 +418,14 @@ void FindPartPinTest::markPinsCounterAndColours_data()
                                                        << ""
                                                        << ""
                                                        << "" << QList<int>{7, 7, 7};
+    // Only the space U+0020 is trimmed: other blanks are part of the key.
+    QTest::newRow("a no-break space after the key") << QStringLiteral("U2.4\u00A0") << ""
+                                                    << ""
+                                                    << "" << QList<int>{7, 7, 7};
+    QTest::newRow("a tab before the key") << "\tU2.4"
+                                          << ""
+                                          << ""
+                                          << "" << QList<int>{7, 7, 7};
 }
 
 void FindPartPinTest::markPinsCounterAndColours()

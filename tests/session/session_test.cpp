@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <deque>
 #include <memory>
 #include <random>
@@ -189,7 +190,7 @@ private:
         const Qt::Key key = keys[Pick(0, int(std::size(keys)) - 1)];
         PrimeFinds();
         Note(QStringLiteral("key %1").arg(QKeySequence(key).toString()));
-        QTest::keyClick(form_->Picture1, key);
+        QTest::keyClick(form_->windowHandle(), key);
     }
     void LeftClick()
     {

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -72,6 +73,8 @@ private slots:
     void mouseDragPans();
     void mouseDoubleClickZoomsAboutPointer();
     void keysReachHandlerWhateverHasFocus();
+    void keyStartsItsFindOnce_data();
+    void keyStartsItsFindOnce();
     void printUsesTheWindowsPage();
     void buttonCodes_data();
     void buttonCodes();
@@ -375,7 +378,7 @@ void Form1Test::secondBoardStartsAfresh()
     s.dialogs.inputAnswers.push_back(QStringLiteral("GND"));
     f.mnuFindNet->trigger();
     QVERIFY(!s.m().BottomPinMarks.isEmpty() || !s.m().TopPinMarks.isEmpty());
-    QTest::keyClick(f.Picture1, Qt::Key_F3);
+    QTest::keyClick(f.windowHandle(), Qt::Key_F3);
     QVERIFY(!f.picNavigate->isVisible());
     QCOMPARE(f.lblTB->text(), QStringLiteral("Bottom"));
 
@@ -528,25 +531,27 @@ void Form1Test::keysReachHandlerWhateverHasFocus()
     f.activateWindow();
     f.chkShowPartName->setFocus();
     QTRY_VERIFY(f.chkShowPartName->hasFocus());
+    // Keys come as the platform sends them: to the window, which hands them to the focus.
+    QWindow* window = f.windowHandle();
 
     // Left arrow: the board moves right by exactly one tenth of the canvas, once.
     const double x0 = s.m().CentreX;
     const float tenth = f.canvasSurface().Width() / 10;
-    QTest::keyClick(f.chkShowPartName, Qt::Key_Left);
+    QTest::keyClick(window, Qt::Key_Left);
     QCOMPARE(s.m().CentreX, x0 + double(tenth));
 
     // A key the box ignores travels on to its parents; it still runs its command once.
     const int32_t scale = s.m().BoardScale;
     f.chkShowPartName->setFocus();
     QTRY_VERIFY(f.chkShowPartName->hasFocus());
-    QTest::keyClick(f.chkShowPartName, Qt::Key_Equal);
+    QTest::keyClick(window, Qt::Key_Equal);
     QCOMPARE(s.m().BoardScale, scale * 2);
 
     // Space turns the board, and the focused box still gets the key and ticks.
     f.chkShowPartName->setFocus();
     QTRY_VERIFY(f.chkShowPartName->hasFocus());
     QVERIFY(s.m().ShowingTop);
-    QTest::keyClick(f.chkShowPartName, Qt::Key_Space);
+    QTest::keyClick(window, Qt::Key_Space);
     QVERIFY(!s.m().ShowingTop);
     QCOMPARE(f.lblTB->text(), QStringLiteral("Bottom"));
     QVERIFY(f.chkShowPartName->isChecked());
@@ -555,10 +560,69 @@ void Form1Test::keysReachHandlerWhateverHasFocus()
     // F3 hides and shows the navigator.
     f.chkEnableRightMouse->setFocus();
     QTRY_VERIFY(f.chkEnableRightMouse->hasFocus());
-    QTest::keyClick(f.chkEnableRightMouse, Qt::Key_F3);
+    QTest::keyClick(window, Qt::Key_F3);
     QVERIFY(!f.picNavigate->isVisible());
-    QTest::keyClick(f.chkEnableRightMouse, Qt::Key_F3);
+    QTest::keyClick(window, Qt::Key_F3);
     QVERIFY(f.picNavigate->isVisible());
+
+    // With no control focused the window itself takes the key.
+    f.chkEnableRightMouse->clearFocus();
+    QVERIFY(!QApplication::focusWidget());
+    QTest::keyClick(window, Qt::Key_Minus);
+    QCOMPARE(s.m().BoardScale, scale);
+}
+
+void Form1Test::keyStartsItsFindOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("C") << int(Qt::Key_C) << QStringLiteral("Find Componet(Part)");
+    QTest::newRow("N") << int(Qt::Key_N) << QStringLiteral("Find Net");
+    QTest::newRow("P") << int(Qt::Key_P) << QStringLiteral("Find Pin");
+    QTest::newRow("A") << int(Qt::Key_A) << QStringLiteral("Find Nail");
+}
+
+void Form1Test::keyStartsItsFindOnce()
+{
+    QFETCH(int, key);
+    QFETCH(QString, title);
+    // Answers as a real dialog does: a window of its own takes the activation and the
+    // focus, and closes before the main window has them back.
+    struct WindowShowing : ScriptedDialogs {
+        static void ShowAndClose()
+        {
+            QWidget answer;
+            answer.setWindowTitle(QStringLiteral("answer"));
+            answer.show();
+            answer.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&answer));
+            answer.close();
+        }
+        QString InputBox(const QString& prompt, const QString& title, const QString& preset) override
+        {
+            ShowAndClose();
+            return ScriptedDialogs::InputBox(prompt, title, preset);
+        }
+        FindFields FindDialog(const QString& title, const QString& prompt, const QString& preset) override
+        {
+            ShowAndClose();
+            return ScriptedDialogs::FindDialog(title, prompt, preset);
+        }
+    } dialogs;
+    Form1 form(dialogs, {QStringLiteral("quillon")}, Dpi);
+    form.resize(FormSize);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.OpenBoard(small_);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(form.Picture1->hasFocus());
+    dialogs.inputAnswers.push_back(QString());
+    dialogs.findAnswers.push_back({});
+
+    QTest::keyClick(form.windowHandle(), Qt::Key(key));
+    QCOMPARE(dialogs.shown.size(), size_t(1));
+    QCOMPARE(dialogs.shown[0].title, title);
 }
 
 void Form1Test::printUsesTheWindowsPage()
@@ -660,7 +724,7 @@ void Form1Test::exitClosesNetList()
 {
     Shown s;
     auto* list = new QWidget(s.form.get(), Qt::Window);
-    s.v().NailDetailWindow.reset(list);
+    s.v().NailDetailWindow = list;
     list->show();
     QVERIFY(QTest::qWaitForWindowExposed(list));
     s.form->mnuFileExit->trigger();

@@ -1,11 +1,14 @@
 #include "platform/qt_dialogs.h"
 #include "search/find_dialog.h"
+#include "tests/support/when_modal.h"
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,17 +16,17 @@
 #include <functional>
 
 namespace {
-// Acts on the modal window once it is up, from inside its own event loop.
-void WhenModal(std::function<void(QWidget*)> act)
+
+// A character drawn alone in black on white, in the font and at the size given.
+QImage Drawn(const QString& character, const QFont& font)
 {
-    QTimer::singleShot(0, qApp, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            WhenModal(act);
-            return;
-        }
-        act(modal);
-    });
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, character);
+    return image;
 }
 } // namespace
 
@@ -40,6 +43,8 @@ private slots:
     void saveFile_data();
     void saveFile();
     void findDialogOverOwner();
+    void promptsDrawTheFullWidthColon_data();
+    void promptsDrawTheFullWidthColon();
 };
 
 void QtDialogsTest::fileFilter_data()
@@ -194,7 +199,7 @@ void QtDialogsTest::saveFile()
 void QtDialogsTest::findDialogOverOwner()
 {
     QWidget owner;
-    QtDialogs dialogs;
+    QtDialogs dialogs(RunFindDialog);
     dialogs.SetOwner(&owner);
     QString title;
     QWidget* parent = nullptr;
@@ -211,6 +216,38 @@ void QtDialogsTest::findDialogOverOwner()
     QCOMPARE(title, QStringLiteral("Find Pin"));
     QCOMPARE(parent, &owner);
     QCOMPARE(fields.Text1, QStringLiteral("U1.5"));
+}
+
+void QtDialogsTest::promptsDrawTheFullWidthColon_data()
+{
+    QTest::addColumn<bool>("inputBox"); // else the find dialog
+    QTest::newRow("the find dialog's prompt") << false;
+    QTest::newRow("the input box's prompt") << true;
+}
+
+void QtDialogsTest::promptsDrawTheFullWidthColon()
+{
+    QFETCH(bool, inputBox);
+    QFont font;
+    if (inputBox) {
+        QtDialogs dialogs;
+        WhenModal([&](QWidget* modal) {
+            if (auto* label = modal->findChild<QLabel*>())
+                font = label->font();
+            modal->close();
+        });
+        dialogs.InputBox(QStringLiteral("Please Input the Net Name e.g. \uFF1A"), QStringLiteral("Find Net"),
+                         QString());
+    } else {
+        frmFind find;
+        font = find.lblEg->font();
+    }
+    // With no font that has it, the colon comes out as the box drawn for a character that
+    // does not exist (U+0378 is unassigned).
+    const QImage colon = Drawn(QStringLiteral("\uFF1A"), font);
+    QVERIFY2(colon != Drawn(QStringLiteral("\u0378"), font),
+             qPrintable(QStringLiteral("%1 has no full-width colon").arg(font.family())));
+    QVERIFY(colon != Drawn(QString(), font));
 }
 
 QTEST_MAIN(QtDialogsTest)
