@@ -87,7 +87,8 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
 Form1::~Form1()
 {
     qApp->removeEventFilter(this);
-    // The lists read the board, which goes with the members below.
+    // The Lists window, a child, would go only in ~QWidget, after the members: its tables
+    // read the board, which goes with viewer_.
     delete lists_;
     // The controls go before the surfaces they show, which are members of this window.
     delete takeCentralWidget();
