@@ -1,34 +1,15 @@
 // quillon-inspect --coverage on boards written at run time and on the demo board: the
 // figures of every form (JSON, CSV, summary) and the errors.
 #include "tests/board/board_fixtures.h"
-#include <QCoreApplication>
+#include "tests/board/run_inspect.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 #include <map>
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run Inspect(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillon-inspect"), arguments);
-    Run run;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 QVariant T(const char* text)
 {
@@ -267,7 +248,7 @@ void CoverageTest::handMadeBoards()
     QFETCH(BoardTables, tables);
     QFETCH(Figures, expected);
     const QString path = WriteBoard(dir_, QString::fromLatin1(QTest::currentDataTag()).left(20), tables);
-    const Run run = Inspect({path, QStringLiteral("--coverage"), QStringLiteral("--json")});
+    const InspectOutput run = RunInspect({path, QStringLiteral("--coverage"), QStringLiteral("--json")});
     QVERIFY2(run.status == 0, run.err.constData());
     QCOMPARE(ReadFigures(run.out), expected);
 }
@@ -280,8 +261,8 @@ void CoverageTest::demoBoard()
     QVERIFY(expected.multiPinNets > 100 && expected.coveredNets > 0 &&
             expected.coveredNets < expected.multiPinNets);
 
-    const Run run =
-        Inspect({QStringLiteral(QUILLON_DEMO_BOARD), QStringLiteral("--json"), QStringLiteral("--coverage")});
+    const InspectOutput run = RunInspect(
+        {QStringLiteral(QUILLON_DEMO_BOARD), QStringLiteral("--json"), QStringLiteral("--coverage")});
     QVERIFY2(run.status == 0, run.err.constData());
     QCOMPARE(ReadFigures(run.out), expected);
 }
@@ -294,14 +275,14 @@ void CoverageTest::csvAndSummary()
                           Pin("U2", 1, 2, "N\"1\""), Pin("U2", 2, 2, "SOLO")},
                          {Nail("TP1", "A,B"), Nail("TP2", "NOPE")}));
 
-    const Run csv = Inspect({path, QStringLiteral("--coverage"), QStringLiteral("--csv")});
+    const InspectOutput csv = RunInspect({path, QStringLiteral("--coverage"), QStringLiteral("--csv")});
     QVERIFY2(csv.status == 0, csv.err.constData());
     QCOMPARE(csv.out, QByteArray("net,pins,topNails,bottomNails,covered\n"
                                  "\"A,B\",2,1,0,true\n"
                                  "\"N\"\"1\"\"\",2,0,0,false\n"
                                  "SOLO,1,0,0,false\n"));
 
-    const Run summary = Inspect({path, QStringLiteral("--coverage")});
+    const InspectOutput summary = RunInspect({path, QStringLiteral("--coverage")});
     QVERIFY2(summary.status == 0, summary.err.constData());
     QCOMPARE(summary.out, QByteArray("Nets                  3\n"
                                      "Nets with 2+ pins     2\n"
@@ -340,7 +321,7 @@ void CoverageTest::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, stderrHas);
-    const Run run = Inspect(arguments);
+    const InspectOutput run = RunInspect(arguments);
     QCOMPARE(run.status, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(QString::fromUtf8(run.err).contains(stderrHas), run.err.constData());

@@ -23,6 +23,14 @@ QStringList Parts(const ListsWindow& lists)
     return names;
 }
 
+// The main window with the board at `path` open and its Lists window shown.
+ListsWindow* OpenLists(Form1& form, const QString& path)
+{
+    form.OpenBoard(path);
+    form.ShowLists();
+    return form.findChild<ListsWindow*>();
+}
+
 // A key as the platform hands it to the main window.
 void PressOnMainWindow(Form1& form, Qt::Key key)
 {
@@ -101,9 +109,7 @@ void ListsInMainWindowTest::rowsFollowTheBoard()
 {
     ShownForm s;
     Form1& f = *s.form;
-    f.OpenBoard(board_);
-    f.ShowLists();
-    auto* lists = f.findChild<ListsWindow*>();
+    ListsWindow* lists = OpenLists(f, board_);
     QVERIFY(lists);
 
     f.OpenBoard(other_);
@@ -122,9 +128,7 @@ void ListsInMainWindowTest::activatedRowShowsOnTheMainWindow()
 {
     ShownForm s;
     Form1& f = *s.form;
-    f.OpenBoard(board_);
-    f.ShowLists();
-    auto* lists = f.findChild<ListsWindow*>();
+    ListsWindow* lists = OpenLists(f, board_);
     QVERIFY(lists);
     lists->tabs->setCurrentIndex(1);
     QTest::keyClicks(lists->nets.filter, QStringLiteral("GND"));
@@ -137,9 +141,7 @@ void ListsInMainWindowTest::activatedRowShowsOnTheMainWindow()
 void ListsInMainWindowTest::exitClosesTheLists()
 {
     ShownForm s;
-    s.form->OpenBoard(board_);
-    s.form->ShowLists();
-    auto* lists = s.form->findChild<ListsWindow*>();
+    ListsWindow* lists = OpenLists(*s.form, board_);
     QVERIFY(lists && lists->isVisible());
     s.form->mnuFileExit->trigger();
     QVERIFY(!lists->isVisible());
