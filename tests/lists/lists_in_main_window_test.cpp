@@ -49,6 +49,7 @@ private slots:
     void keyAndMenuOpenTheWindowOnceABoardIsLoaded();
     void rowsFollowTheBoard();
     void activatedRowShowsOnTheMainWindow();
+    void keysInTheListsStayThere();
     void exitClosesTheLists();
 
 private:
@@ -136,6 +137,33 @@ void ListsInMainWindowTest::activatedRowShowsOnTheMainWindow()
     QTest::keyClick(lists->nets.table, Qt::Key_Return);
     QCOMPARE(f.stbPanel1->text(), QStringLiteral("Net:GND"));
     QVERIFY(!f.viewer().model.TopPinMarks.isEmpty());
+}
+
+void ListsInMainWindowTest::keysInTheListsStayThere()
+{
+    ShownForm s;
+    Form1& f = *s.form;
+    ListsWindow* lists = OpenLists(f, board_);
+    QVERIFY(lists);
+    QVERIFY(QTest::qWaitForWindowActive(lists));
+    QTest::keyClick(lists->parts.filter, Qt::Key_Return);
+    QTest::keyClick(lists->parts.table, Qt::Key_Return); // C9: the board turns to its side
+    const QString marks = f.viewer().model.BottomPartMarks;
+    const int32_t scale = f.viewer().model.BoardScale;
+    QVERIFY(!marks.trimmed().isEmpty());
+
+    // Keys as the platform hands them to the Lists window: letters that are commands on
+    // the main window, = to zoom, Space to turn, and Esc that would clear the marks there.
+    lists->parts.filter->setFocus();
+    for (const Qt::Key key : {Qt::Key_C, Qt::Key_N, Qt::Key_A, Qt::Key_Equal, Qt::Key_Space})
+        QTest::keyClick(lists->windowHandle(), key);
+    QCOMPARE(lists->parts.filter->text(), QStringLiteral("cna= "));
+    QTest::keyClick(lists->windowHandle(), Qt::Key_Escape);
+    QVERIFY(!lists->isVisible());
+    QVERIFY(s.dialogs.shown.empty());
+    QCOMPARE(f.viewer().model.BottomPartMarks, marks);
+    QCOMPARE(f.viewer().model.BoardScale, scale);
+    QVERIFY(!f.viewer().model.ShowingTop);
 }
 
 void ListsInMainWindowTest::exitClosesTheLists()
