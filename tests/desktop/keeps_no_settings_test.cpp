@@ -57,6 +57,24 @@ bool ThroughFileDialog(const std::function<void()>& command, const QString& path
     return stayedOpen;
 }
 
+// The main window over the real Qt dialogs, shown, with a small board written beside it.
+struct ShownOverQtDialogs {
+    QTemporaryDir boards;
+    QString board = boards.filePath(QStringLiteral("small board.qn"));
+    QtDialogs dialogs;
+    Form1 form{dialogs, {QStringLiteral("quillon")}, 96};
+
+    ShownOverQtDialogs()
+    {
+        QVERIFY(boards.isValid());
+        WriteSmallBoard(board);
+        dialogs.SetOwner(&form);
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+};
+
 } // namespace
 
 class KeepsNoSettingsTest : public QObject
@@ -71,17 +89,9 @@ private slots:
 
 void KeepsNoSettingsTest::fileOpenWritesNothing()
 {
-    QTemporaryDir boards;
-    QVERIFY(boards.isValid());
-    const QString board = boards.filePath(QStringLiteral("small board.qn"));
-    WriteSmallBoard(board);
-
-    QtDialogs dialogs;
-    Form1 form(dialogs, {QStringLiteral("quillon")}, 96);
-    dialogs.SetOwner(&form);
-    form.resize(1000, 700);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ShownOverQtDialogs s;
+    Form1& form = s.form;
+    const QString& board = s.board;
     QCOMPARE(Written(), QString());
 
     QVERIFY(!ThroughFileDialog([&] { form.mnuFileOpen->trigger(); }, {}));
@@ -96,24 +106,14 @@ void KeepsNoSettingsTest::fileOpenWritesNothing()
 
 void KeepsNoSettingsTest::saveAsCsvWritesOnlyTheFile()
 {
-    QTemporaryDir boards;
-    QVERIFY(boards.isValid());
-    const QString board = boards.filePath(QStringLiteral("small.qn"));
-    WriteSmallBoard(board);
-
-    QtDialogs dialogs;
-    Form1 form(dialogs, {QStringLiteral("quillon")}, 96);
-    dialogs.SetOwner(&form);
-    form.resize(1000, 700);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.OpenBoard(board);
-    form.mnuLists->trigger();
-    auto* lists = form.findChild<ListsWindow*>();
+    ShownOverQtDialogs s;
+    s.form.OpenBoard(s.board);
+    s.form.mnuLists->trigger();
+    auto* lists = s.form.findChild<ListsWindow*>();
     QVERIFY(lists);
     QCOMPARE(Written(), QString());
 
-    const QString csv = boards.filePath(QStringLiteral("parts.csv"));
+    const QString csv = s.boards.filePath(QStringLiteral("parts.csv"));
     QVERIFY(!ThroughFileDialog([&] { lists->parts.cmdSave->click(); }, {}));
     QVERIFY(!QFileInfo::exists(csv));
     QCOMPARE(Written(), QString());
