@@ -14,6 +14,8 @@
 #include "display/view_transform.h"
 #include "display/viewer.h"
 #include "interaction/point_info.h"
+#include "lists/board_list_models.h"
+#include "lists/lists_window.h"
 #include "platform/image_surface.h"
 #include "search/finds.h"
 #include "tests/support/scripted_dialogs.h"
@@ -22,7 +24,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
@@ -124,6 +130,54 @@ Samples StraightPaint(int runs, const BoardModel& model, bool names)
 {
     QImage image(CanvasWidthPx, CanvasHeightPx, QImage::Format_RGB32);
     return Measure(runs, [&] { PaintSideStraight(image, model, names, 15.0); });
+}
+
+// The Lists window: made, filled from the board and shown; a keystroke in the largest
+// list's filter; a sort of that list by one column then another. Each with its repaint.
+void BenchLists(Board& b, const QString& name, bool huge, int runs)
+{
+    std::unique_ptr<ListsWindow> lists;
+    const auto paint = [&lists] {
+        QCoreApplication::processEvents();
+        lists->repaint();
+    };
+    const Samples open = Measure(
+        std::max(3, runs / 4),
+        [&] {
+            lists =
+                std::make_unique<ListsWindow>(b.dialogs, [&b](const auto& routine) { routine(b.viewer); });
+            lists->Fill(b.viewer.model);
+            lists->Present();
+            paint();
+        },
+        [&lists] { lists.reset(); });
+    PrintRow({name, QStringLiteral("Lists window: open (fill, show)"), open, std::nullopt,
+              huge ? QStringLiteral("<=300 ms") : QString(),
+              huge ? Verdict(open.Median() <= 300) : QString()});
+
+    lists->tabs->setCurrentIndex(2);
+    const ListsWindow::ListTab& nails = lists->nails;
+    paint();
+    const Samples key = Measure(
+        runs,
+        [&] {
+            QTest::keyClick(nails.filter, Qt::Key_T);
+            paint();
+        },
+        [&] { nails.filter->clear(); });
+    PrintRow({name, QStringLiteral("Lists: keystroke in nail filter"), key, std::nullopt,
+              huge ? QStringLiteral("<=50 ms") : QString(), huge ? Verdict(key.Median() <= 50) : QString()});
+
+    int step = 0;
+    const Samples sort = Measure(std::max(3, runs / 2), [&] {
+        const bool byNet = step++ % 2 == 0;
+        nails.table->sortByColumn(byNet ? NailsTableModel::Net : NailsTableModel::NailName,
+                                  byNet ? Qt::AscendingOrder : Qt::DescendingOrder);
+        paint();
+    });
+    PrintRow({name, QStringLiteral("Lists: sort a column"), sort, std::nullopt,
+              huge ? QStringLiteral("<=200 ms") : QString(),
+              huge ? Verdict(sort.Median() <= 200) : QString()});
 }
 
 struct MemoryFigures {
@@ -253,6 +307,8 @@ void BenchBoard(const QString& path, int runs, int openRuns)
               std::nullopt,
               {},
               {}});
+
+    BenchLists(b, name, huge, runs);
 
     const MemoryFigures mem = MemoryOf(path);
     const double peakMb = mem.peakKb / 1024.0;

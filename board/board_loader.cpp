@@ -172,14 +172,16 @@ bool ReadOutline(BoardDatabase& db, const RowReader& reader, BoardContents& boar
 }
 
 // Runs one statement and fills an array from its rows, or shows `missing` and leaves one
-// default element when it returns none. The array is sized once from the exact row count.
+// default element when it returns none (and says so in `loadedEmpty`). The array is sized
+// once from the exact row count.
 template <typename Record, typename Fill>
 std::vector<Record> ReadArray(BoardDatabase& db, const QString& sql, const QString& missing, Dialogs& dialogs,
-                              Fill fill)
+                              bool& loadedEmpty, Fill fill)
 {
     ResultSet rs = RunBoardStatement(db, sql);
     std::vector<Record> records;
-    if (rs.IsEmpty()) {
+    loadedEmpty = rs.IsEmpty();
+    if (loadedEmpty) {
         rs.Close();
         dialogs.MessageBox(missing, Dialogs::Icon::Error);
         records.resize(1);
@@ -217,10 +219,10 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
         };
     };
     board.TopPins = ReadArray<PinRecord>(db, BoardStatements::TopPins, QStringLiteral("No fond the Top pin"),
-                                         dialogs, pins(TopPinsSource));
+                                         dialogs, board.LoadedEmpty.TopPins, pins(TopPinsSource));
     board.BottomPins =
         ReadArray<PinRecord>(db, BoardStatements::BottomPins, QStringLiteral("No fond the  Bottom Pin  "),
-                             dialogs, pins(BottomPinsSource));
+                             dialogs, board.LoadedEmpty.BottomPins, pins(BottomPinsSource));
 
     // The margin round a part's pins, grown with the scale like the pins' markers.
     const double m = static_cast<double>(settings.PartMargin) * scale / settings.MarkerDivisor;
@@ -239,10 +241,10 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
     };
     board.TopParts =
         ReadArray<PartBox>(db, BoardStatements::TopParts, QStringLiteral("No fond the Top Part "), dialogs,
-                           parts(TopPartsSource));
+                           board.LoadedEmpty.TopParts, parts(TopPartsSource));
     board.BottomParts =
         ReadArray<PartBox>(db, BoardStatements::BottomParts, QStringLiteral("No fond the Bottom Part!"),
-                           dialogs, parts(BottomPartsSource));
+                           dialogs, board.LoadedEmpty.BottomParts, parts(BottomPartsSource));
 
     auto nails = [&](const RowSource& src) {
         return [&reader, &src, scale, colour = settings.PinColour, x = Column(QStringLiteral("X")),
@@ -260,10 +262,10 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
     };
     board.BottomNails =
         ReadArray<NailRecord>(db, BoardStatements::BottomNails, QStringLiteral("No fond the Bottom nail"),
-                              dialogs, nails(BottomNailsSource));
+                              dialogs, board.LoadedEmpty.BottomNails, nails(BottomNailsSource));
     board.TopNails =
         ReadArray<NailRecord>(db, BoardStatements::TopNails, QStringLiteral("No fond the Top Nail"), dialogs,
-                              nails(TopNailsSource));
+                              board.LoadedEmpty.TopNails, nails(TopNailsSource));
 }
 
 // The new board replaces the old one whole: its records, size, centre and scale, shown

@@ -35,6 +35,14 @@ struct NailRecord {
     int16_t colour = 0;
 };
 
+// Which arrays a load filled with one default element because their statement returned no
+// rows: that element stands for nothing on the board.
+struct LoadedEmptyArrays {
+    bool TopPins = false, BottomPins = false;
+    bool TopParts = false, BottomParts = false;
+    bool TopNails = false, BottomNails = false;
+};
+
 // What a load decides: the records, and the board's size, centre and scale. A load builds
 // them apart and hands them into the model whole.
 struct BoardContents {
@@ -42,6 +50,7 @@ struct BoardContents {
     std::vector<PinRecord> TopPins, BottomPins;
     std::vector<PartBox> TopParts, BottomParts;
     std::vector<NailRecord> TopNails, BottomNails;
+    LoadedEmptyArrays LoadedEmpty{};
 
     int32_t BoardScale = 250;
     double BoardWidth = 0, BoardHeight = 0;

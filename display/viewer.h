@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class Surface;
@@ -31,4 +32,5 @@ struct Viewer {
     std::optional<QImage> NavigatorImage{};   // the outline as drawn in the navigator
     QWidget* owner = nullptr;                 // the main window: parent, so owner, of the windows below
     QPointer<QWidget> NailDetailWindow{};     // frmNailDetail, created on first use, owned by its parent
+    std::function<void()> showLists{};        // opens the Lists window; the main window sets it
 };

@@ -134,6 +134,10 @@ void FormKeyDown(Viewer& viewer, int keyCode)
     case 'C':
         FindPart(viewer);
         break;
+    case 'L':
+        if (viewer.showLists)
+            viewer.showLists();
+        break;
     case 'N':
         FindNet(viewer);
         break;

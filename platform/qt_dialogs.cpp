@@ -1,6 +1,7 @@
 #include "platform/qt_dialogs.h"
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -10,6 +11,17 @@
 
 namespace {
 const QString AppTitle = QStringLiteral("Quillon");
+
+// The program keeps no settings, but Qt's file dialog saves its history, last folder and
+// view to the user's settings whenever it closes, cancelled or not. User settings are sent
+// into the read-only resource tree, where that write fails and leaves nothing. The
+// platform's own dialogs (GTK, portals) keep state of their own that we cannot turn off,
+// so every file dialog is Qt's own.
+void KeepNoFileDialogSettings()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral(":/no-settings"));
+}
 } // namespace
 
 QString QtFileFilter(const QString& filter)
@@ -52,18 +64,27 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title, const Q
 
 std::optional<QString> QtDialogs::OpenFile(const QString& filter)
 {
-    // The program keeps no settings, but Qt's file dialog saves its history, last folder
-    // and view to the user's settings whenever it closes, cancelled or not. User settings
-    // are sent into the read-only resource tree, where that write fails and leaves
-    // nothing. The platform's own dialogs (GTK, portals) keep state of their own that we
-    // cannot turn off, so Qt's dialog is used everywhere.
-    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, QStringLiteral(":/no-settings"));
+    KeepNoFileDialogSettings();
     const QString path = QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFileFilter(filter),
                                                       nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+std::optional<QString> QtDialogs::SaveFile(const QString& title, const QString& filter,
+                                           const QString& suggestedName)
+{
+    KeepNoFileDialogSettings();
+    QFileDialog box(owner_, title, QString(), QtFileFilter(filter));
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setDefaultSuffix(QFileInfo(suggestedName).suffix());
+    box.selectFile(suggestedName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return std::nullopt;
+    return box.selectedFiles().constFirst();
 }
 
 Dialogs::FindFields QtDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)

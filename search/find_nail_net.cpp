@@ -36,14 +36,19 @@ void FindNail(Viewer& viewer)
         Placeholder);
 
     QStringList given;
-    int counter = 0;
     for (const QString& field : {fields.Text1, fields.Text2, fields.Text3}) {
         const QString name = Normalised(field);
-        if (name.isEmpty() || name == Placeholder)
-            ++counter;
-        else
+        if (!name.isEmpty() && name != Placeholder)
             given << name;
     }
+    FindNailsNamed(viewer, given);
+}
+
+void FindNailsNamed(Viewer& viewer, const QStringList& names)
+{
+    BoardModel& model = viewer.model;
+    // The counter starts at the number of blank fields and the search stops at three.
+    qsizetype counter = 3 - names.size();
 
     ClearPinAndNailMarks(model);
     ClearPartMarks(model);
@@ -60,7 +65,7 @@ void FindNail(Viewer& viewer)
             for (size_t i = 0; i < nails.size(); ++i) {
                 if (counter >= 3)
                     break;
-                if (!given.contains(nails[i].nail))
+                if (!names.contains(nails[i].nail))
                     continue;
                 ++counter;
                 nails[i].colour = model.MarkColours[static_cast<size_t>(counter % 4)];
@@ -90,14 +95,17 @@ void FindNail(Viewer& viewer)
 
 void FindNet(Viewer& viewer)
 {
-    BoardModel& model = viewer.model;
-    const QString example = model.TopPins.empty() ? QString() : model.TopPins.front().net;
-    const QString net =
-        Normalised(viewer.dialogs.InputBox(QStringLiteral("Please Input the Net Name e.g. \uFF1A") + example,
-                                           QStringLiteral("Find Net"), QString()));
+    const QString example = viewer.model.TopPins.empty() ? QString() : viewer.model.TopPins.front().net;
+    FindNetNamed(viewer, Normalised(viewer.dialogs.InputBox(
+                             QStringLiteral("Please Input the Net Name e.g. \uFF1A") + example,
+                             QStringLiteral("Find Net"), QString())));
+}
+
+void FindNetNamed(Viewer& viewer, const QString& net)
+{
     if (net.isEmpty())
         return;
-
+    BoardModel& model = viewer.model;
     ClearPinAndNailMarks(model);
     ClearPartMarks(model);
 

@@ -86,20 +86,26 @@ void FindPart(Viewer& viewer)
     if (text.isEmpty())
         return;
 
+    // U1.3.4 names the pins U1.3 and U1.4 of the part U1; a text beginning with "." is a name.
+    if (text.indexOf(QLatin1Char('.')) < 1) {
+        FindPartNamed(viewer, text);
+        return;
+    }
+    const QStringList pieces = text.split(QLatin1Char('.'));
+    QStringList keys;
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        keys << pieces.front() + QLatin1Char('.') + pieces[i];
+    FindPartNamed(viewer, pieces.front(), keys.join(QLatin1Char(' ')));
+}
+
+void FindPartNamed(Viewer& viewer, const QString& name, const QString& pinKeys)
+{
+    BoardModel& model = viewer.model;
     ClearPinAndNailMarks(model);
     ClearPartMarks(model);
+    MarkPins(model, pinKeys);
 
-    QString partName = text;
-    if (text.indexOf(QLatin1Char('.')) >= 1) {
-        const QStringList pieces = text.split(QLatin1Char('.'));
-        partName = pieces.front();
-        QStringList keys;
-        for (qsizetype i = 1; i < pieces.size(); ++i)
-            keys << partName + QLatin1Char('.') + pieces[i];
-        MarkPins(model, keys.join(QLatin1Char(' ')));
-    }
-
-    const PartHit hit = MarkFirstPart(model, partName);
+    const PartHit hit = MarkFirstPart(model, name);
     if (!hit.found) {
         RedrawBoard(viewer);
         return;

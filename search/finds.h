@@ -3,6 +3,7 @@
 // it into view; a find that finds nothing shows no message.
 #include "board/board_model.h"
 #include <QString>
+#include <QStringList>
 
 struct Viewer;
 
@@ -10,6 +11,15 @@ void FindPart(Viewer& viewer);
 void FindPin(Viewer& viewer);
 void FindNail(Viewer& viewer);
 void FindNet(Viewer& viewer);
+
+// What the finds do once they have their keys, compared exactly as given (the commands
+// above trim and upper-case what was typed; a list of the board's own names does not).
+// The part named `name`, after marking the pins of `pinKeys` (as MarkPins takes them).
+void FindPartNamed(Viewer& viewer, const QString& name, const QString& pinKeys = {});
+// Up to three nail names; each name missing from the three counts as a blank field.
+void FindNailsNamed(Viewer& viewer, const QStringList& names);
+// Every pin and nail on `net`; an empty net changes nothing.
+void FindNetNamed(Viewer& viewer, const QString& net);
 // Marks every pin named in a space-separated list of pin keys (U1.5); returns "T 12",
 // "B 3" for the first pin marked, or an empty text.
 QString MarkPins(BoardModel& model, const QString& list);

@@ -4,6 +4,7 @@
 #include "help/help_commands.h"
 #include "help/logo.h"
 #include "interaction/mouse.h"
+#include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
 #include "platform/printer_page.h"
 #include "platform/twips.h"
@@ -56,6 +57,7 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
     SetCaption(QStringLiteral("No Image"));
     setWindowIcon(QuillonWindowIcon());
     viewer_.owner = this;
+    viewer_.showLists = [this] { ShowLists(); };
 
     // A fresh model holds the values the window starts with; only the command line is new.
     viewer_.model = BoardModel{};
@@ -85,6 +87,9 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
 Form1::~Form1()
 {
     qApp->removeEventFilter(this);
+    // The Lists window, a child, would go only in ~QWidget, after the members: its tables
+    // read the board, which goes with viewer_.
+    delete lists_;
     // The controls go before the surfaces they show, which are members of this window.
     delete takeCentralWidget();
 }
@@ -192,6 +197,13 @@ void Form1::CreateMenus()
     mnuZoomPerfect = command("mnuZoomPerfect", QStringLiteral("&ZoomPerfect"), [](Viewer& v) { ZoomToFit(v); });
     mnuTurn = command("mnuTurn", QStringLiteral("&Turn"), [](Viewer& v) { TurnCommand(v); });
     mnuRotate = command("mnuRotate", QStringLiteral("&Rotate"), [](Viewer& v) { RotateCommand(v); });
+
+    mnuBoard = bar->addMenu(QStringLiteral("&Board"));
+    mnuBoard->setObjectName(QStringLiteral("mnuBoard"));
+    mnuLists = mnuBoard->addAction(QStringLiteral("&Lists..."));
+    mnuLists->setObjectName(QStringLiteral("mnuLists"));
+    mnuLists->setEnabled(false);
+    connect(mnuLists, &QAction::triggered, this, &Form1::ShowLists);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

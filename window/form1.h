@@ -7,11 +7,13 @@
 #include "display/window_layout.h"
 #include "platform/image_surface.h"
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <functional>
 
 class CanvasWidget;
+class ListsWindow;
 class Dialogs;
 class QAction;
 class QCheckBox;
@@ -52,6 +54,8 @@ public:
     QAction* mnuZoomPerfect = nullptr;
     QAction* mnuTurn = nullptr;
     QAction* mnuRotate = nullptr;
+    QMenu* mnuBoard = nullptr;     // commands beyond the finds and views
+    QAction* mnuLists = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpContents = nullptr;
     QAction* mnuHelpAbout = nullptr;
@@ -69,6 +73,8 @@ public:
     void EnableAllControls();
     // Puts the viewer's state into the widgets: side label, status text, navigator.
     void ShowViewerState();
+    // Board > Lists and the key L: the Lists window, made on first use and kept.
+    void ShowLists();
 
 protected:
     bool event(QEvent* event) override;
@@ -112,4 +118,5 @@ private:
     ControlGeometry navigatorPlace_ = DesignedNavigator;
     bool opening_ = false;
     std::array<QString, 6> describedMarks_;   // the mark lists the canvas's description tells
+    QPointer<ListsWindow> lists_;             // a child window: it goes with this one
 };

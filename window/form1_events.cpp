@@ -1,6 +1,7 @@
 #include "display/window_layout.h"
 #include "interaction/keys.h"
 #include "interaction/mouse.h"
+#include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
 #include "platform/twips.h"
 #include "window/form1.h"
@@ -59,6 +60,8 @@ void Form1::closeEvent(QCloseEvent* event)
     // Closing the main window ends the program: the net list goes with it, nothing is asked.
     if (viewer_.NailDetailWindow)
         viewer_.NailDetailWindow->close();
+    if (lists_)
+        lists_->close();
     event->accept();
     QCoreApplication::quit();
 }

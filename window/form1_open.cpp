@@ -1,6 +1,7 @@
 #include "board/board_loader.h"
 #include "display/navigator.h"
 #include "display/view_transform.h"
+#include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
 #include "platform/dialogs.h"
 #include "platform/load_error.h"
@@ -87,6 +88,8 @@ void Form1::OpenBoard(const QString& path)
     const double H = canvasSurface_.Height();
     PanBy(viewer_, float(W / 2 - viewer_.model.CentreX), float(H / 2 - viewer_.model.CentreY));
     DrawNavigator(viewer_);
+    if (lists_)
+        lists_->Fill(viewer_.model);
     EnableAllControls();
     Picture1->setEnabled(true);
     Picture1->setFocus();

@@ -323,6 +323,15 @@ void BoardLoaderTest::missingRecords()
                             int(model.TopParts.size()), int(model.BottomParts.size()),
                             int(model.TopNails.size()), int(model.BottomNails.size())};
     QCOMPARE(actual, sizes);
+    // An array is flagged as loaded empty exactly when its message was shown.
+    const LoadedEmptyArrays& e = model.LoadedEmpty;
+    const QList<bool> flagged{e.TopPins, e.BottomPins, e.TopParts, e.BottomParts, e.TopNails, e.BottomNails};
+    const QStringList missing{
+        QStringLiteral("No fond the Top pin"),   QStringLiteral("No fond the  Bottom Pin  "),
+        QStringLiteral("No fond the Top Part "), QStringLiteral("No fond the Bottom Part!"),
+        QStringLiteral("No fond the Top Nail"),  QStringLiteral("No fond the Bottom nail")};
+    for (qsizetype i = 0; i < missing.size(); ++i)
+        QVERIFY2(flagged[i] == messages.contains(missing[i]), qPrintable(missing[i]));
     // No case has a bottom nail: a side with nothing on it holds one default element.
     const NailRecord& none = model.BottomNails[0];
     QVERIFY(none.nail.isEmpty() && none.netName.isEmpty() && none.type.isEmpty() && none.grid.isEmpty());

@@ -1,34 +1,11 @@
 // quillon-inspect as a user runs it: JSON of the whole model, a summary, and errors on
 // stderr with exit status 1.
 #include "tests/board/board_fixtures.h"
-#include <QCoreApplication>
+#include "tests/board/run_inspect.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
-
-namespace {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run Inspect(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/quillon-inspect"), arguments);
-    Run run;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-} // namespace
 
 class InspectTest : public QObject
 {
@@ -49,7 +26,7 @@ void InspectTest::jsonHoldsTheCentredModel()
     t.nail = NailTable({{500.0, 250.0, QStringLiteral("TP\"2\""), QStringLiteral("P100"),
                          QStringLiteral("B2"), QStringLiteral("GND"), QStringLiteral("(B)")}});
     const QString path = WriteBoard(dir_, QStringLiteral("small"), t);
-    const Run run = Inspect({path, QStringLiteral("--json")});
+    const InspectOutput run = RunInspect({path, QStringLiteral("--json")});
     QVERIFY2(run.status == 0, run.err.constData());
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
@@ -114,7 +91,7 @@ void InspectTest::jsonHoldsTheCentredModel()
 void InspectTest::summary()
 {
     const QString path = WriteBoard(dir_, QStringLiteral("summary"), ExampleBoard());
-    const Run run = Inspect({path, QStringLiteral("--canvas"), QStringLiteral("17790x12270")});
+    const InspectOutput run = RunInspect({path, QStringLiteral("--canvas"), QStringLiteral("17790x12270")});
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY(run.err.isEmpty());
     // Twice the canvas: a fitting scale of 17.79, 18, then 16.2 gives 16.
@@ -161,7 +138,7 @@ void InspectTest::failures()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, stderrHas);
-    const Run run = Inspect(arguments);
+    const InspectOutput run = RunInspect(arguments);
     QCOMPARE(run.status, 1);
     QVERIFY2(QString::fromUtf8(run.err).contains(stderrHas), run.err.constData());
     QVERIFY2(run.out.isEmpty(), run.out.constData());

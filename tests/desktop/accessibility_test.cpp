@@ -3,6 +3,7 @@
 #include "help/frm_about.h"
 #include "help/frm_help.h"
 #include "interaction/nail_detail_window.h"
+#include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
 #include "search/find_dialog.h"
 #include "tests/desktop/shown_form.h"
@@ -18,6 +19,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -39,8 +43,12 @@ void CollectUnnamed(QAccessibleInterface* node, const QString& path, QStringList
     ++visited;
     const QAccessible::Role role = node->role();
     // The title bar reads the window's own name, which is checked on its own.
-    const bool announced =
-        role != QAccessible::Separator && role != QAccessible::TitleBar && !node->state().invisible;
+    // A table's cells are its content, not controls, and Qt lists the top-left corner of a
+    // table as a pane without a name whether it is shown or not.
+    const bool tablePart = role == QAccessible::Cell || (role == QAccessible::Pane && !node->object() &&
+                                                         node->parent()->role() == QAccessible::Table);
+    const bool announced = role != QAccessible::Separator && role != QAccessible::TitleBar && !tablePart &&
+                           !node->state().invisible;
     if (announced && node->text(QAccessible::Name).trimmed().isEmpty())
         unnamed.push_back(QStringLiteral("%1 (role %2)").arg(path).arg(int(role)));
     for (int i = 0; i < node->childCount(); ++i) {
@@ -88,6 +96,8 @@ private slots:
     void findWindowFields();
     void netListWindow();
     void otherWindowsNameEveryControl();
+    void listsWindowNamesEveryControl();
+    void listsWindowByKeyboard();
 
 private:
     QTemporaryDir dir_;
@@ -319,6 +329,60 @@ void AccessibilityTest::otherWindowsNameEveryControl()
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         window->hide();
     }
+}
+
+void AccessibilityTest::listsWindowNamesEveryControl()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    s.form->ShowLists();
+    auto* lists = s.form->findChild<ListsWindow*>();
+    QVERIFY(lists);
+    QCOMPARE(Read(lists), QStringLiteral("Lists"));
+    QCOMPARE(Read(lists->parts.filter), QStringLiteral("Filter parts"));
+    QVERIFY(Read(lists->parts.filter, QAccessible::Description).contains(QStringLiteral("* (any text)")));
+    QCOMPARE(Read(lists->nets.table), QStringLiteral("Nets"));
+    QCOMPARE(Read(lists->nails.cmdSave), QStringLiteral("Save the nails as CSV..."));
+    QCOMPARE(Read(lists->chkOnlyUncovered), QStringLiteral("Only nets no nail reaches"));
+    QCOMPARE(Read(lists->lblCoverage),
+             QStringLiteral("1 net with two or more pins, 1 reached by a nail: 100.0 %"));
+    QCOMPARE(Read(lists->cmdClose), QStringLiteral("Close"));
+    for (int tab = 0; tab < lists->tabs->count(); ++tab) {
+        lists->tabs->setCurrentIndex(tab);
+        QStringList unnamed;
+        int visited = 0;
+        CollectUnnamed(QAccessible::queryAccessibleInterface(lists), QStringLiteral("Lists"), unnamed,
+                       visited);
+        QVERIFY(visited > 10);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+}
+
+void AccessibilityTest::listsWindowByKeyboard()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    s.form->ShowLists();
+    auto* lists = s.form->findChild<ListsWindow*>();
+    QVERIFY(lists);
+    QVERIFY(QTest::qWaitForWindowActive(lists));
+    // The focus starts in the filter of the tab shown, and Tab walks every control.
+    QTRY_COMPARE(QApplication::focusWidget(), lists->parts.filter);
+    auto walk = [&](const QList<QWidget*>& expected) {
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    };
+    QTabBar* tabBar = lists->tabs->tabBar();
+    walk({lists->parts.table, lists->parts.cmdSave, lists->cmdClose, tabBar, lists->parts.filter});
+    // Back to the tabs, on to Nets with the arrow key, and through that page.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), tabBar);
+    QTest::keyClick(tabBar, Qt::Key_Right);
+    QCOMPARE(lists->tabs->currentIndex(), 1);
+    walk({lists->nets.filter, lists->chkOnlyUncovered, lists->nets.table, lists->nets.cmdSave,
+          lists->cmdClose, tabBar, lists->nets.filter});
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -1,5 +1,7 @@
-// The viewer keeps no settings: File > Open, through the real Qt dialogs, cancelled or
-// accepted, leaves the user's configuration, cache and data folders as it found them.
+// The viewer keeps no settings: File > Open and the Lists window's "Save as CSV...",
+// through the real Qt dialogs, cancelled or accepted, leave the user's configuration, cache
+// and data folders as they were.
+#include "lists/lists_window.h"
 #include "platform/qt_dialogs.h"
 #include "tests/support/when_modal.h"
 #include "tests/window/board_fixtures.h"
@@ -8,6 +10,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,56 +34,92 @@ QString Written()
     return found.join(QStringLiteral(", "));
 }
 
+// Runs `command`, which opens a file dialog, and in the dialog types `path` into the name
+// field and presses Enter, as a user does, or cancels when `path` is empty. Whether the
+// dialog stayed open.
+bool ThroughFileDialog(const std::function<void()>& command, const QString& path)
+{
+    bool stayedOpen = false;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        if (path.isEmpty()) {
+            dialog->reject();
+        } else {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+        stayedOpen = dialog->isVisible();
+    });
+    command();
+    return stayedOpen;
+}
+
+// The main window over the real Qt dialogs, shown, with a small board written beside it.
+struct ShownOverQtDialogs {
+    QTemporaryDir boards;
+    QString board = boards.filePath(QStringLiteral("small board.qn"));
+    QtDialogs dialogs;
+    Form1 form{dialogs, {QStringLiteral("quillon")}, 96};
+
+    ShownOverQtDialogs()
+    {
+        QVERIFY(boards.isValid());
+        WriteSmallBoard(board);
+        dialogs.SetOwner(&form);
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+};
+
 } // namespace
 
 class KeepsNoSettingsTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The two share the process, where the first dialog's settings would hide the second's
+    // if that came first: the save goes first.
+    void saveAsCsvWritesOnlyTheFile();
     void fileOpenWritesNothing();
 };
 
 void KeepsNoSettingsTest::fileOpenWritesNothing()
 {
-    QTemporaryDir boards;
-    QVERIFY(boards.isValid());
-    const QString board = boards.filePath(QStringLiteral("small board.qn"));
-    WriteSmallBoard(board);
-
-    QtDialogs dialogs;
-    Form1 form(dialogs, {QStringLiteral("quillon")}, 96);
-    dialogs.SetOwner(&form);
-    form.resize(1000, 700);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ShownOverQtDialogs s;
+    Form1& form = s.form;
+    const QString& board = s.board;
     QCOMPARE(Written(), QString());
 
-    bool stayedOpen = false;
-    WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog);
-        dialog->reject();
-        stayedOpen = dialog->isVisible();
-    });
-    form.mnuFileOpen->trigger();
-    QVERIFY(!stayedOpen);
+    QVERIFY(!ThroughFileDialog([&] { form.mnuFileOpen->trigger(); }, {}));
     QCOMPARE(form.windowTitle(), QStringLiteral("No Image"));
     QCOMPARE(Written(), QString());
 
-    // Accepted as a user does it: the file's path typed into the name field, then Enter.
-    WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog);
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(board);
-        QTest::keyClick(name, Qt::Key_Return);
-        stayedOpen = dialog->isVisible();
-    });
-    form.mnuFileOpen->trigger();
-    QVERIFY(!stayedOpen);
+    QVERIFY(!ThroughFileDialog([&] { form.mnuFileOpen->trigger(); }, board));
     QCOMPARE(form.windowTitle(), board);
     QVERIFY(form.viewer().commandsEnabled);
+    QCOMPARE(Written(), QString());
+}
+
+void KeepsNoSettingsTest::saveAsCsvWritesOnlyTheFile()
+{
+    ShownOverQtDialogs s;
+    s.form.OpenBoard(s.board);
+    s.form.mnuLists->trigger();
+    auto* lists = s.form.findChild<ListsWindow*>();
+    QVERIFY(lists);
+    QCOMPARE(Written(), QString());
+
+    const QString csv = s.boards.filePath(QStringLiteral("parts.csv"));
+    QVERIFY(!ThroughFileDialog([&] { lists->parts.cmdSave->click(); }, {}));
+    QVERIFY(!QFileInfo::exists(csv));
+    QCOMPARE(Written(), QString());
+
+    QVERIFY(!ThroughFileDialog([&] { lists->parts.cmdSave->click(); }, csv));
+    QVERIFY(QFileInfo(csv).size() > 0);
     QCOMPARE(Written(), QString());
 }
 

@@ -49,6 +49,19 @@ std::optional<QString> ScriptedDialogs::OpenFile(const QString& filter)
     return answer;
 }
 
+std::optional<QString> ScriptedDialogs::SaveFile(const QString& title, const QString& filter,
+                                                const QString& suggestedName)
+{
+    shown.push_back({QStringLiteral("save"), title, filter, suggestedName});
+    if (saveAnswers.empty()) {
+        Unexpected("save dialog");
+        return std::nullopt;
+    }
+    auto answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 Dialogs::FindFields ScriptedDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)
 {
     shown.push_back({QStringLiteral("find"), title, prompt, preset});

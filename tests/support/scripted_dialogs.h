@@ -9,15 +9,16 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;   // "message", "input", "open", "find", "modal"
+        QString kind;   // "message", "input", "open", "save", "find", "modal"
         QString title;
         QString text;   // message text, prompt, filter, or the window's class name
-        QString preset; // default answer or preset field text
+        QString preset; // default answer, preset field text or suggested file name
     };
 
     // Answers, consumed in order by the dialog of their kind.
     std::deque<QString> inputAnswers;
     std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
     std::deque<FindFields> findAnswers;
 
     std::vector<Shown> shown;
@@ -27,6 +28,8 @@ public:
     void MessageBox(const QString& text, Icon icon) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
     std::optional<QString> OpenFile(const QString& filter) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                    const QString& suggestedName) override;
     FindFields FindDialog(const QString& title, const QString& prompt, const QString& preset) override;
     void RunModal(QDialog& window) override;
 };

@@ -21,7 +21,7 @@ constexpr double Dpi = 96;   // 15 twips per pixel
 const QSize FormSize(1000, 700);
 
 const char* const CommandNames[] = {"mnuFindComponet", "mnuFindNail", "mnuFindPin",     "mnuFindNet", "mnuZoomin",
-                                    "mnuZoomout",      "mnuZoomPerfect", "mnuTurn", "mnuRotate"};
+                                    "mnuZoomout",      "mnuZoomPerfect", "mnuTurn", "mnuRotate",  "mnuLists"};
 
 // A main window at a fixed size, shown and laid out as at start-up.
 struct Shown {
@@ -148,6 +148,7 @@ void Form1Test::menuCaptions_data()
         {"mnuZoomout", "Zoom&Out", ""},             {"mnuZoomPerfect", "&ZoomPerfect", ""},
         {"mnuTurn", "&Turn", ""},                   {"mnuRotate", "&Rotate", ""},
         {"mnuHelpContents", "&Contents...", "F1"},  {"mnuHelpAbout", "&About Quillon...", ""},
+        {"mnuLists", "&Lists...", ""},
     };
     for (const auto& row : rows)
         QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1])
@@ -165,12 +166,12 @@ void Form1Test::menuCaptions()
     QCOMPARE(action->text(), caption);
     QCOMPARE(action->shortcut().toString(), shortcut);
 
-    // The bar: File, the nine commands standing on it without menus, then Help.
+    // The bar: File, the nine commands standing on it without menus, Board, then Help.
     QStringList bar;
     for (QAction* a : s.form->menuBar()->actions())
         bar << a->text() + (a->menu() ? QStringLiteral(">") : QString());
     QCOMPARE(bar, (QStringList{"&File>", "&Componet(Part)", "N&ail", "&Pin", "&Net", "Zoom&In", "Zoom&Out",
-                               "&ZoomPerfect", "&Turn", "&Rotate", "&Help>"}));
+                               "&ZoomPerfect", "&Turn", "&Rotate", "&Board>", "&Help>"}));
 }
 
 void Form1Test::commandLineIsJoined_data()

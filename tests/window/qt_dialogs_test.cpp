@@ -3,12 +3,14 @@
 #include "tests/support/when_modal.h"
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -38,6 +40,8 @@ private slots:
     void inputBox_data();
     void inputBox();
     void openFileCancelled();
+    void saveFile_data();
+    void saveFile();
     void findDialogOverOwner();
     void promptsDrawTheFullWidthColon_data();
     void promptsDrawTheFullWidthColon();
@@ -141,6 +145,55 @@ void QtDialogsTest::openFileCancelled()
     });
     QCOMPARE(dialogs.OpenFile(QStringLiteral("*.qn|*.qn|*.*|*.*")), std::nullopt);
     QCOMPARE(filters, (QStringList{"*.qn (*.qn)", "*.* (*)"}));
+}
+
+void QtDialogsTest::saveFile_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: cancelled
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("a name without the suffix gets it") << QStringLiteral("parts") << QStringLiteral("parts.csv");
+    QTest::newRow("a name with its own suffix keeps it") << QStringLiteral("parts.txt")
+                                                         << QStringLiteral("parts.txt");
+    QTest::newRow("cancelled") << QString() << QString();
+}
+
+void QtDialogsTest::saveFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QWidget owner;
+    QtDialogs dialogs;
+    dialogs.SetOwner(&owner);
+    QString title, offered;
+    bool saving = false;
+    QWidget* parent = nullptr;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        saving = box->acceptMode() == QFileDialog::AcceptSave;
+        parent = box->parentWidget();
+        offered = QFileInfo(box->selectedFiles().value(0)).fileName();
+        if (typed.isEmpty()) {
+            box->reject();
+            return;
+        }
+        box->setDirectory(dir.path());
+        box->selectFile(typed);
+        static_cast<QDialog*>(box)->accept(); // QFileDialog's own accept() is protected
+    });
+    const std::optional<QString> path =
+        dialogs.SaveFile(QStringLiteral("Save as CSV"), QStringLiteral("CSV files|*.csv|All files|*.*"),
+                         QStringLiteral("nets.csv"));
+    QCOMPARE(title, QStringLiteral("Save as CSV"));
+    QVERIFY(saving);
+    QCOMPARE(parent, &owner);
+    QCOMPARE(offered, QStringLiteral("nets.csv"));
+    if (chosen.isEmpty())
+        QCOMPARE(path, std::nullopt);
+    else
+        QCOMPARE(path, std::optional<QString>(dir.filePath(chosen)));
 }
 
 void QtDialogsTest::findDialogOverOwner()

@@ -1,8 +1,12 @@
 // quillon-inspect BOARD.qn [--canvas WxH] [--json]
-// Loads a board file as the viewer does, centres it on the canvas and reports the model.
+// quillon-inspect BOARD.qn --coverage [--json | --csv]
+// Loads a board file as the viewer does, centres it on the canvas and reports the model,
+// or which of the board's nets the fixture's nails reach.
 #include "board/board_loader.h"
+#include "platform/board_database.h"
 #include "platform/load_error.h"
 #include "tools/inspect/console_dialogs.h"
+#include "tools/inspect/coverage_report.h"
 #include "tools/inspect/model_json.h"
 #include "tools/inspect/model_pan.h"
 #include <QCoreApplication>
@@ -16,8 +20,11 @@ namespace {
 
 const char Usage[] =
     "Usage: quillon-inspect BOARD.qn [--canvas WxH] [--json]\n"
+    "       quillon-inspect BOARD.qn --coverage [--json | --csv]\n"
     "Loads a board file, fits it to a canvas of W x H twips (default 8895x6135), centres it\n"
-    "and prints a summary, or with --json the whole model.\n";
+    "and prints a summary, or with --json the whole model.\n"
+    "--coverage prints which nets the fixture's nails reach: a summary and the nets no nail\n"
+    "reaches, with --json every figure and net, with --csv one line per net.\n";
 
 void Error(const QString& text)
 {
@@ -47,12 +54,16 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QString path;
     float W = 8895, H = 6135;
-    bool json = false;
+    bool json = false, coverage = false, csv = false;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == QLatin1String("--json")) {
             json = true;
+        } else if (arg == QLatin1String("--coverage")) {
+            coverage = true;
+        } else if (arg == QLatin1String("--csv")) {
+            csv = true;
         } else if (arg == QLatin1String("--canvas")) {
             if (i + 1 >= args.size() || !ParseCanvas(args[++i], W, H)) {
                 Error(QStringLiteral(
@@ -74,15 +85,24 @@ int main(int argc, char* argv[])
         std::fputs(Usage, stderr);
         return 1;
     }
+    if (csv && (!coverage || json)) {
+        Error(QStringLiteral("quillon-inspect: --csv goes with --coverage, in place of --json."));
+        std::fputs(Usage, stderr);
+        return 1;
+    }
 
     BoardModel model;
     ConsoleDialogs dialogs;
+    qsizetype pinsOnNeitherSide = 0;
     try {
-        if (!LoadBoard(model, path, W, H, dialogs)) {
+        BoardDatabase db(path);
+        if (!LoadBoardFrom(model, db, path, W, H, dialogs)) {
             for (const QString& message : dialogs.messages)
                 Error(message);
             return 1;
         }
+        if (coverage)
+            pinsOnNeitherSide = CountPinsOnNeitherSide(db);
     } catch (const LoadError& e) {
         for (const QString& message : dialogs.messages)
             Error(message);
@@ -93,10 +113,17 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const CentringOffsets pan = CentringPan(model, W, H);
-    PanModel(model, pan.dx, pan.dy);
-    const InspectRun run{path, W, H, pan.dx, pan.dy, dialogs.messages};
-    const QByteArray out = json ? ModelJson(model, run) : ModelSummary(model, run);
+    QByteArray out;
+    if (coverage) {
+        const BoardLists lists = ListBoard(model);
+        const CoverageFigures figures{model, lists, pinsOnNeitherSide};
+        out = json ? CoverageJson(figures) : csv ? CoverageCsv(figures) : CoverageSummary(figures);
+    } else {
+        const CentringOffsets pan = CentringPan(model, W, H);
+        PanModel(model, pan.dx, pan.dy);
+        const InspectRun run{path, W, H, pan.dx, pan.dy, dialogs.messages};
+        out = json ? ModelJson(model, run) : ModelSummary(model, run);
+    }
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

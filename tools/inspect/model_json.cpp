@@ -153,6 +153,11 @@ template <typename T> void Array(Object& o, const char* key, const std::vector<T
 
 } // namespace
 
+QByteArray JsonString(const QString& text)
+{
+    return Quoted(text);
+}
+
 QByteArray ExactNumber(double value)
 {
     return Shortest(value);
@@ -218,6 +223,16 @@ QByteArray ModelJson(const BoardModel& model, const InspectRun& run)
         o.Field("BottomPartMarks", model.BottomPartMarks);
         o.Field("TopNailMarks", model.TopNailMarks);
         o.Field("BottomNailMarks", model.BottomNailMarks);
+        {
+            Object empty(o.Key("LoadedEmpty"), o.Inner());
+            const LoadedEmptyArrays& e = model.LoadedEmpty;
+            empty.Field("TopPins", e.TopPins);
+            empty.Field("BottomPins", e.BottomPins);
+            empty.Field("TopParts", e.TopParts);
+            empty.Field("BottomParts", e.BottomParts);
+            empty.Field("TopNails", e.TopNails);
+            empty.Field("BottomNails", e.BottomNails);
+        }
         Array(o, "Outline", model.Outline);
         Array(o, "TopPins", model.TopPins);
         Array(o, "BottomPins", model.BottomPins);

@@ -16,6 +16,8 @@ struct InspectRun {
 QByteArray ModelJson(const BoardModel& model, const InspectRun& run);
 // A short account for people: row counts, extents, scale, centre, spans, messages.
 QByteArray ModelSummary(const BoardModel& model, const InspectRun& run);
+// A text as a JSON string, quotes included.
+QByteArray JsonString(const QString& text);
 // The shortest text that reads back as exactly this value.
 QByteArray ExactNumber(double value);
 QByteArray ExactNumber(float value);

@@ -1,0 +1,159 @@
+#include "lists/board_lists.h"
+
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+
+template <typename Record> size_t RecordsOf(const std::vector<Record>& records, bool loadedEmpty)
+{
+    return loadedEmpty ? 0 : records.size();
+}
+
+// Pins per part of one side. A part's pins usually follow one another, so each run of
+// them is looked up once.
+class PartPins
+{
+public:
+    void Count(const QString& part)
+    {
+        if (run_ > 0 && part == *runPart_) {
+            ++run_;
+            return;
+        }
+        Flush();
+        runPart_ = &part;
+        run_ = 1;
+    }
+    const QHash<QString, int>& Counts()
+    {
+        Flush();
+        return counts_;
+    }
+
+private:
+    void Flush()
+    {
+        if (run_ > 0)
+            counts_[*runPart_] += run_;
+        run_ = 0;
+    }
+    QHash<QString, int> counts_;
+    const QString* runPart_ = nullptr;
+    int run_ = 0;
+};
+
+void AddParts(std::vector<PartRow>& rows, const std::vector<PartBox>& boxes, size_t count, bool top,
+              const QHash<QString, int>& pinsPerPart)
+{
+    for (size_t i = 0; i < count; ++i)
+        rows.push_back({top, i, pinsPerPart.value(boxes[i].name)});
+}
+
+} // namespace
+
+double BoardLists::Coverage() const
+{
+    return multiPinNets == 0 ? 1.0 : static_cast<double>(coveredNets) / multiPinNets;
+}
+
+int CompareCodePoints(QStringView a, QStringView b)
+{
+    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (ia == a.end())
+        return ib == b.end() ? 0 : -1;
+    if (ib == b.end())
+        return 1;
+    // Surrogates move above U+E000..U+FFFF, which move down to make room.
+    const auto order = [](QChar c) {
+        const int u = c.unicode();
+        return u < 0xD800 ? u : u < 0xE000 ? u + 0x2000 : u - 0x800;
+    };
+    return order(*ia) < order(*ib) ? -1 : 1;
+}
+
+BoardLists ListBoard(const BoardModel& model)
+{
+    const LoadedEmptyArrays& empty = model.LoadedEmpty;
+    const size_t topPins = RecordsOf(model.TopPins, empty.TopPins);
+    const size_t bottomPins = RecordsOf(model.BottomPins, empty.BottomPins);
+    const size_t topNails = RecordsOf(model.TopNails, empty.TopNails);
+    const size_t bottomNails = RecordsOf(model.BottomNails, empty.BottomNails);
+
+    BoardLists lists;
+    QHash<QString, size_t> netIndex;
+    PartPins topPartPins, bottomPartPins;
+    const auto countNet = [&](const QString& net) {
+        if (net.isEmpty())
+            return;
+        auto it = netIndex.find(net);
+        if (it == netIndex.end()) {
+            it = netIndex.insert(net, lists.nets.size());
+            lists.nets.push_back({net});
+        }
+        ++lists.nets[*it].pins;
+    };
+    for (size_t i = 0; i < topPins; ++i) {
+        countNet(model.TopPins[i].net);
+        topPartPins.Count(model.TopPins[i].part);
+    }
+    for (size_t i = 0; i < bottomPins; ++i) {
+        // A layer-0 pin is in both arrays; the top one has counted its net.
+        if (model.BottomPins[i].layer != 0)
+            countNet(model.BottomPins[i].net);
+        bottomPartPins.Count(model.BottomPins[i].part);
+    }
+
+    lists.nails.reserve(topNails + bottomNails);
+    for (bool top : {true, false}) {
+        const auto& nails = top ? model.TopNails : model.BottomNails;
+        for (size_t i = 0, n = top ? topNails : bottomNails; i < n; ++i) {
+            const QString& net = nails[i].netName;
+            NailRow row{top, i, NailReach::OnNet};
+            const auto it = netIndex.constFind(net);
+            if (it != netIndex.cend())
+                ++(top ? lists.nets[*it].topNails : lists.nets[*it].bottomNails);
+            else
+                row.reach = net.isEmpty() ? NailReach::NoNetName : NailReach::NetNotOnBoard;
+            lists.orphanNails += row.Orphan() ? 1 : 0;
+            lists.nails.push_back(row);
+        }
+    }
+
+    std::sort(lists.nets.begin(), lists.nets.end(),
+              [](const NetRow& a, const NetRow& b) { return CompareCodePoints(a.net, b.net) < 0; });
+    for (const NetRow& net : lists.nets) {
+        if (net.pins >= 2) {
+            ++lists.multiPinNets;
+            lists.coveredNets += net.Covered() ? 1 : 0;
+        } else {
+            ++lists.singlePinNets;
+        }
+    }
+
+    const size_t topParts = RecordsOf(model.TopParts, empty.TopParts);
+    const size_t bottomParts = RecordsOf(model.BottomParts, empty.BottomParts);
+    lists.parts.reserve(topParts + bottomParts);
+    AddParts(lists.parts, model.TopParts, topParts, true, topPartPins.Counts());
+    AddParts(lists.parts, model.BottomParts, bottomParts, false, bottomPartPins.Counts());
+    return lists;
+}
+
+QString CoveragePercent(const BoardLists& lists)
+{
+    const QString percent = QString::number(lists.Coverage() * 100, 'f', 1);
+    // Rounding must not claim every net while one is left.
+    if (lists.coveredNets < lists.multiPinNets && percent == QLatin1String("100.0"))
+        return QStringLiteral("99.9");
+    return percent;
+}
+
+QString CoverageLine(const BoardLists& lists)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QString nets = lists.multiPinNets == 1 ? QStringLiteral("net") : QStringLiteral("nets");
+    return QStringLiteral("%1 %2 with two or more pins, %3 reached by a nail: %4 %")
+        .arg(english.toString(lists.multiPinNets), nets, english.toString(lists.coveredNets),
+             CoveragePercent(lists));
+}

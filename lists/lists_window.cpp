@@ -1,0 +1,214 @@
+#include "lists/lists_window.h"
+
+#include "lists/board_list_models.h"
+#include "lists/save_csv.h"
+#include "search/finds.h"
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString FilterHelp =
+    QStringLiteral("Case-insensitive. Plain text matches anywhere in a name; with * (any text) and ? (any "
+                   "one character) the whole name must match.");
+
+QTableView* MakeTable(QAbstractItemModel* model, const QString& name)
+{
+    auto* table = new QTableView;
+    table->setModel(model);
+    table->setAccessibleName(name);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control instead of walking its cells.
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    // Rows of one height, never measured: a list of a hundred thousand rows lays out at once.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    header->setDefaultSectionSize(table->fontMetrics().averageCharWidth() * 14);
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    return table;
+}
+
+} // namespace
+
+ListsWindow::ListsWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
+    : QWidget(owner, Qt::Window), dialogs_(dialogs), run_(std::move(run))
+{
+    setObjectName(QStringLiteral("frmLists"));
+    setWindowTitle(QStringLiteral("Lists"));
+    setAccessibleName(windowTitle());
+
+    tabs = new QTabWidget(this);
+    tabs->setAccessibleName(QStringLiteral("Lists"));
+    if (auto* pages = tabs->findChild<QStackedWidget*>())
+        pages->setAccessibleName(QStringLiteral("List pages"));
+
+    parts = AddTab(QStringLiteral("&Parts"), QStringLiteral("parts"), new PartsTableModel(this),
+                   [](Viewer& v, const QString& name) { FindPartNamed(v, name); });
+
+    lblCoverage = new QLabel;
+    lblCoverage->setTextFormat(Qt::PlainText);
+    // Read by its text, the figures themselves.
+    lblCoverage->setAccessibleDescription(QStringLiteral("Net coverage of the fixture"));
+    chkOnlyUncovered = new QCheckBox(QStringLiteral("&Only nets no nail reaches"));
+    netsModel_ = new NetsTableModel(this);
+    nets =
+        AddTab(QStringLiteral("N&ets"), QStringLiteral("nets"), netsModel_,
+               [](Viewer& v, const QString& net) { FindNetNamed(v, net); }, {lblCoverage, chkOnlyUncovered});
+    connect(chkOnlyUncovered, &QCheckBox::toggled, this, [this](bool only) {
+        KeepingCurrentRow(nets, [this, only] { netsModel_->SetOnlyUncovered(only); });
+    });
+
+    nails = AddTab(QStringLiteral("N&ails"), QStringLiteral("nails"), new NailsTableModel(this),
+                   [](Viewer& v, const QString& nail) { FindNailsNamed(v, {nail}); });
+
+    connect(tabs, &QTabWidget::currentChanged, this, &ListsWindow::FillTab);
+
+    cmdClose = new QPushButton(QStringLiteral("&Close"));
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addLayout(buttons);
+
+    // The order a user walks with Tab: the tabs, then each page top to bottom, then Close.
+    const QList<QWidget*> order{tabs->tabBar(), parts.filter,     parts.table,   parts.cmdSave,
+                                nets.filter,    chkOnlyUncovered, nets.table,    nets.cmdSave,
+                                nails.filter,   nails.table,      nails.cmdSave, cmdClose};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    const QFontMetrics metrics = fontMetrics();
+    resize(metrics.averageCharWidth() * 90, metrics.height() * 32);
+}
+
+ListsWindow::~ListsWindow() = default;
+
+ListsWindow::ListTab ListsWindow::AddTab(const QString& title, const QString& what, BoardListModel* model,
+                                         const std::function<void(Viewer&, const QString&)>& find,
+                                         const QList<QWidget*>& above)
+{
+    ListTab tab;
+    tab.model = model;
+    auto* page = new QWidget;
+    QString name = what;
+    name[0] = name[0].toUpper();
+    page->setAccessibleName(name);
+
+    auto* label = new QLabel(QStringLiteral("&Filter:"));
+    tab.filter = new QLineEdit;
+    tab.filter->setAccessibleName(QStringLiteral("Filter ") + what);
+    tab.filter->setAccessibleDescription(FilterHelp);
+    tab.filter->setToolTip(FilterHelp);
+    tab.filter->setClearButtonEnabled(true);
+    label->setBuddy(tab.filter);
+    tab.table = MakeTable(model, name);
+    tab.cmdSave = new QPushButton(QStringLiteral("Save as CS&V..."));
+    tab.cmdSave->setAccessibleName(QStringLiteral("Save the %1 as CSV...").arg(what));
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(label);
+    filterRow->addWidget(tab.filter, 1);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(tab.cmdSave);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(filterRow);
+    for (QWidget* widget : above)
+        layout->addWidget(widget);
+    layout->addWidget(tab.table, 1);
+    layout->addLayout(saveRow);
+    tabs->addTab(page, title);
+
+    connect(tab.filter, &QLineEdit::textChanged, this, [this, tab](const QString& typed) {
+        KeepingCurrentRow(tab, [tab, typed] { tab.model->SetFilter(typed); });
+    });
+    // Enter in the filter goes on to the rows it left, with one of them chosen.
+    connect(tab.filter, &QLineEdit::returnPressed, this, [tab] {
+        tab.table->setFocus();
+        if (tab.model->rowCount() > 0)
+            tab.table->selectRow(tab.table->currentIndex().isValid() ? tab.table->currentIndex().row() : 0);
+    });
+    connect(tab.table, &QTableView::activated, this, [this, tab, find](const QModelIndex& index) {
+        const QString key = tab.model->Key(index.row());
+        run_([&find, key](Viewer& viewer) { find(viewer, key); });
+    });
+    connect(tab.cmdSave, &QPushButton::clicked, this,
+            [this, tab, what] { SaveTableAsCsv(dialogs_, *tab.model, what + QStringLiteral(".csv")); });
+    return tab;
+}
+
+void ListsWindow::KeepingCurrentRow(const ListTab& tab, const std::function<void()>& change)
+{
+    const QModelIndex current = tab.table->currentIndex();
+    const std::optional<size_t> id =
+        current.isValid() ? std::optional(tab.model->RowId(current.row())) : std::nullopt;
+    change();
+    if (!id)
+        return;
+    if (const std::optional<int> row = tab.model->RowOf(*id)) {
+        const QModelIndex again = tab.model->index(*row, current.column());
+        tab.table->setCurrentIndex(again);
+        tab.table->scrollTo(again);
+    }
+}
+
+void ListsWindow::Fill(const BoardModel& board)
+{
+    // The tables let go of the old lists before they go. The tab shown takes the new ones
+    // at once, the others when they are shown: a new board waits for no list unseen.
+    for (const ListTab* tab : {&parts, &nets, &nails})
+        tab->model->Show(nullptr, nullptr);
+    board_ = &board;
+    lists_ = std::make_unique<BoardLists>(ListBoard(board));
+    filled_.fill(false);
+    FillTab(tabs->currentIndex());
+    lblCoverage->setText(CoverageLine(*lists_));
+}
+
+void ListsWindow::FillTab(int index)
+{
+    if (index < 0 || index >= int(filled_.size()) || filled_[size_t(index)] || !lists_)
+        return;
+    const ListTab& tab = index == 0 ? parts : index == 1 ? nets : nails;
+    tab.model->Show(board_, lists_.get());
+    filled_[size_t(index)] = true;
+}
+
+void ListsWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // The keys go back to the board: without a window manager nothing else would take them.
+    if (QWidget* owner = parentWidget(); owner && owner->isVisible())
+        owner->activateWindow();
+}
+
+void ListsWindow::Present()
+{
+    show();
+    raise();
+    activateWindow();
+    const ListTab& shown = tabs->currentIndex() == 1 ? nets : tabs->currentIndex() == 2 ? nails : parts;
+    shown.filter->setFocus();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Saving a list as the user sees it.
+#include <QString>
+
+class Dialogs;
+class ListTableModel;
+
+// Asks where to save, then writes the header and the rows the table shows, in their
+// order, through a temporary file renamed into place. A failure is reported and leaves
+// no file behind (an older file of that name stays as it was); cancelling writes nothing.
+void SaveTableAsCsv(Dialogs& dialogs, const ListTableModel& table, const QString& suggestedName);

@@ -1,0 +1,12 @@
+#include "lists/lists_window.h"
+#include "window/form1.h"
+
+void Form1::ShowLists()
+{
+    if (!lists_) {
+        lists_ = new ListsWindow(
+            dialogs_, [this](const std::function<void(Viewer&)>& routine) { Run(routine); }, this);
+        lists_->Fill(viewer_.model);
+    }
+    lists_->Present();
+}
