@@ -20,6 +20,10 @@ public:
     virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) = 0;
     // Modal file-open dialog with a filter list such as "*.qn|*.qn|*.*|*.*"; nothing when cancelled.
     virtual std::optional<QString> OpenFile(const QString& filter) = 0;
+    // Modal file-save dialog offering `suggestedName`, with a filter list as OpenFile's; the
+    // path chosen (replacing a file there was confirmed), or nothing when cancelled.
+    virtual std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                            const QString& suggestedName) = 0;
     // The three-field find dialog: a new one per call, fields preset to `preset`,
     // returned exactly as typed (three empty texts when closed by its close button).
     virtual FindFields FindDialog(const QString& title, const QString& prompt, const QString& preset) = 0;

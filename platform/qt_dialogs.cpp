@@ -2,9 +2,11 @@
 #include "search/find_dialog.h"
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
@@ -50,20 +52,54 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title, const Q
     return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
-std::optional<QString> QtDialogs::OpenFile(const QString& filter)
+namespace {
+// The program keeps no settings, but Qt's file dialog saves its history, last folder and
+// view to the user's settings whenever it closes, cancelled or not. User settings are sent
+// into the read-only resource tree, where that write fails and leaves nothing. The
+// platform's own dialogs (GTK, portals) keep state of their own that we cannot turn off,
+// so Qt's dialog is used everywhere.
+void KeepNoFileDialogSettings()
 {
-    // The program keeps no settings, but Qt's file dialog saves its history, last folder
-    // and view to the user's settings whenever it closes, cancelled or not. User settings
-    // are sent into the read-only resource tree, where that write fails and leaves
-    // nothing. The platform's own dialogs (GTK, portals) keep state of their own that we
-    // cannot turn off, so Qt's dialog is used everywhere.
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral(":/no-settings"));
+}
+} // namespace
+
+std::optional<QString> QtDialogs::OpenFile(const QString& filter)
+{
+    KeepNoFileDialogSettings();
     const QString path = QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFileFilter(filter),
                                                       nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return std::nullopt;
     return path;
+}
+
+std::optional<QString> QtDialogs::SaveFile(const QString& title, const QString& filter,
+                                           const QString& suggestedName)
+{
+    KeepNoFileDialogSettings();
+    QFileDialog box(owner_, title, QString(), QtFileFilter(filter));
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension takes the one of the filter chosen.
+    const auto suffixOf = [](const QString& entry) {
+        const qsizetype dot = entry.indexOf(QStringLiteral("(*."));
+        return dot < 0 ? QString()
+                       : entry.mid(dot + 3).section(QRegularExpression(QStringLiteral("[ )]")), 0, 0);
+    };
+    QObject::connect(&box, &QFileDialog::filterSelected, &box,
+                     [&box, suffixOf](const QString& entry) { box.setDefaultSuffix(suffixOf(entry)); });
+    const QString suggestedSuffix = QFileInfo(suggestedName).suffix();
+    for (const QString& entry : box.nameFilters())
+        if (!suggestedSuffix.isEmpty() && suffixOf(entry).compare(suggestedSuffix, Qt::CaseInsensitive) == 0)
+            box.selectNameFilter(entry);
+    box.setDefaultSuffix(suffixOf(box.selectedNameFilter()));
+    box.selectFile(suggestedName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return std::nullopt;
+    return box.selectedFiles().constFirst();
 }
 
 Dialogs::FindFields QtDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)

@@ -11,6 +11,8 @@ public:
     void MessageBox(const QString& text, Icon icon = Icon::Error) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
     std::optional<QString> OpenFile(const QString& filter) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                    const QString& suggestedName) override;
     FindFields FindDialog(const QString& title, const QString& prompt, const QString& preset) override;
     void RunModal(QDialog& window) override;
 

@@ -49,6 +49,19 @@ std::optional<QString> ScriptedDialogs::OpenFile(const QString& filter)
     return answer;
 }
 
+std::optional<QString> ScriptedDialogs::SaveFile(const QString& title, const QString& filter,
+                                                 const QString& suggestedName)
+{
+    shown.push_back({QStringLiteral("save"), title, filter, suggestedName});
+    if (saveAnswers.empty()) {
+        Unexpected("save dialog");
+        return std::nullopt;
+    }
+    auto answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 Dialogs::FindFields ScriptedDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)
 {
     shown.push_back({QStringLiteral("find"), title, prompt, preset});
@@ -64,4 +77,9 @@ Dialogs::FindFields ScriptedDialogs::FindDialog(const QString& title, const QStr
 void ScriptedDialogs::RunModal(QDialog& window)
 {
     shown.push_back({QStringLiteral("modal"), window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), {}});
+    if (!modalActs.empty()) {
+        const auto act = std::move(modalActs.front());
+        modalActs.pop_front();
+        act(window);
+    }
 }

@@ -4,22 +4,27 @@
 #include "platform/dialogs.h"
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;   // "message", "input", "open", "find", "modal"
+        QString kind;   // "message", "input", "open", "save", "find", "modal"
         QString title;
         QString text;   // message text, prompt, filter, or the window's class name
-        QString preset; // default answer or preset field text
+        QString preset; // default answer, preset field text or suggested file name
     };
 
     // Answers, consumed in order by the dialog of their kind.
     std::deque<QString> inputAnswers;
     std::deque<std::optional<QString>> openAnswers;
     std::deque<FindFields> findAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
 
+    // What the user does in the next windows run modally (set its controls, accept it);
+    // a window with no act left stays as it was made: neither accepted nor shown.
+    std::deque<std::function<void(QDialog&)>> modalActs;
     std::vector<Shown> shown;
     QStringList messages() const;   // the texts of the message boxes, in order
     std::vector<Icon> icons;        // their icons
@@ -28,5 +33,7 @@ public:
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
     std::optional<QString> OpenFile(const QString& filter) override;
     FindFields FindDialog(const QString& title, const QString& prompt, const QString& preset) override;
+    std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                    const QString& suggestedName) override;
     void RunModal(QDialog& window) override;
 };

@@ -15,6 +15,11 @@ std::optional<QString> ConsoleDialogs::OpenFile(const QString&)
     return std::nullopt;
 }
 
+std::optional<QString> ConsoleDialogs::SaveFile(const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
 Dialogs::FindFields ConsoleDialogs::FindDialog(const QString&, const QString&, const QString&)
 {
     return {};
