@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const JetReading reading = ReadJetTables(MemoryFilePath(data, size));
+    const JetReading reading = ReadJetTables(data, size);
     CheckViewerLoad(QByteArray::fromStdString(reading.stream), reading.exitCode);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "tools/jet/board_tables.h"
 
 #include <QDir>
+#include <QFile>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <limits>
 #include <stdexcept>
@@ -115,7 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const std::runtime_error&) {
         return 0; // a value the writer refuses for its column: no file to read
     }
-    const JetReading reading = ReadJetTables(path.toStdString());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    const JetReading reading = ReadJetTables(bytes.constData(), size_t(bytes.size()));
     CheckViewerLoad(QByteArray::fromStdString(reading.stream), reading.exitCode);
     return 0;
 }

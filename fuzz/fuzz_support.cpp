@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -145,16 +144,6 @@ void CheckViewerLoad(const QByteArray& stream, int exitCode)
         if (!SameBoard(model, before))
             SilentDialogs::Die("a failed load changed the previous board");
     }
-}
-
-std::string MemoryFilePath(const uint8_t* data, size_t size)
-{
-    static int fd = -1;
-    if (fd < 0)
-        fd = memfd_create("board", 0);
-    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size))
-        SilentDialogs::Die("cannot write the in-memory file");
-    return "/proc/self/fd/" + std::to_string(fd);
 }
 
 void QuietLibraryOutput()

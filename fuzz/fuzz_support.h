@@ -3,16 +3,9 @@
 // sound model or throws LoadError with a sentence naming the file, and then leaves the
 // board it had untouched. Anything else aborts, so the fuzzer keeps the input.
 #include <QByteArray>
-#include <cstddef>
-#include <cstdint>
-#include <string>
 
 // Loads the helper's output (stream and exit code) into a model holding a previous board.
 void CheckViewerLoad(const QByteArray& stream, int exitCode);
-
-// Writes bytes to an in-memory file and gives a path libmdb can open; the file lives
-// until the next call.
-std::string MemoryFilePath(const uint8_t* data, size_t size);
 
 // Quiets libmdb's chatter on standard output and error; the fuzzer reports on its own
 // descriptor.

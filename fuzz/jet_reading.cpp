@@ -17,12 +17,15 @@ struct Failed {
     std::string message;
 };
 
-void ReadTables(const std::string& path, std::string& out)
+void ReadTables(const void* data, size_t size, std::string& out)
 {
-    std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
+    if (const char* problem = Jet4HeaderProblem(data, size))
+        throw Failed{Reason::Damaged, problem};
+    // libmdb only reads the buffer (its stream is opened read-only).
+    std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open_buffer(const_cast<void*>(data), size, MDB_NOFLAGS));
     if (!mdb)
         throw Failed{Reason::Damaged, "it is not a Jet database"};
-    if (mdb->f->jet_version != MDB_VER_JET4 && mdb->f->jet_version != MDB_VER_JET3)
+    if (mdb->f->jet_version != MDB_VER_JET4)
         throw Failed{Reason::Damaged, "it is not a Jet 4.0 database"};
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         throw Failed{Reason::Damaged, "its catalog cannot be read"};
@@ -34,8 +37,9 @@ void ReadTables(const std::string& path, std::string& out)
         if (!table || !mdb_read_columns(table.get()))
             throw Failed{Reason::Damaged, std::string("table ") + name + " cannot be read"};
         try {
-            WriteTableFrames(table.get(),
-                             [&out](char type, const std::string& payload) { PutFrame(out, Frame(type), payload); });
+            WriteTableFrames(table.get(), [&out](char type, const std::string& payload) {
+                PutFrame(out, Frame(type), payload);
+            });
         } catch (const std::exception& e) {
             throw Failed{Reason::Damaged, e.what()};
         }
@@ -44,12 +48,12 @@ void ReadTables(const std::string& path, std::string& out)
 
 } // namespace
 
-JetReading ReadJetTables(const std::string& path)
+JetReading ReadJetTables(const void* data, size_t size)
 {
     JetReading reading;
     reading.stream.assign(kMagic, sizeof kMagic);
     try {
-        ReadTables(path, reading.stream);
+        ReadTables(data, size, reading.stream);
         PutFrame(reading.stream, Frame::End, {});
         reading.exitCode = kExitDone;
     } catch (const Failed& failed) {

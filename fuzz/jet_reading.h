@@ -1,7 +1,8 @@
 #pragma once
-// The reader helper's work on one file, in this process: the same libmdb calls and frame
-// writer as quillon-jet-reader, without its process limits (the fuzzer's own timeout and
-// memory limit stand in for them).
+// The reader helper's work on one file, in this process: the same header check, libmdb
+// calls and frame writer as quillon-jet-reader on the file's bytes, without its process
+// limits and sandbox (the fuzzer's own timeout and memory limit stand in for them).
+#include <cstddef>
 #include <string>
 
 struct JetReading {
@@ -9,4 +10,4 @@ struct JetReading {
     int exitCode = 0;   // as the helper would exit
 };
 
-JetReading ReadJetTables(const std::string& path);
+JetReading ReadJetTables(const void* data, size_t size);

@@ -1,5 +1,4 @@
 #include "platform/qt_dialogs.h"
-#include "search/find_dialog.h"
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+#include <stdexcept>
 
 namespace {
 const QString AppTitle = QStringLiteral("Quillon");
@@ -104,7 +104,9 @@ std::optional<QString> QtDialogs::SaveFile(const QString& title, const QString& 
 
 Dialogs::FindFields QtDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)
 {
-    return RunFindDialog(owner_, title, prompt, preset);
+    if (!findWindow_)
+        throw std::logic_error("QtDialogs was made without a find window");
+    return findWindow_(owner_, title, prompt, preset);
 }
 
 void QtDialogs::RunModal(QDialog& window)

@@ -17,3 +17,9 @@ inline LoadError DamagedFileError(const QString& path, const QString& detail = Q
     return ReaderError(path, detail.isEmpty() ? ReaderDamagedReason()
                                               : QStringLiteral("%1 (%2)").arg(ReaderDamagedReason(), detail));
 }
+
+// A board beyond what the reader or the viewer takes: "the board is too large: <which limit>".
+inline LoadError TooLargeError(const QString& path, const QString& detail)
+{
+    return ReaderError(path, QStringLiteral("the board is too large: %1").arg(detail));
+}

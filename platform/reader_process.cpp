@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -61,14 +62,13 @@ int RunReaderHelper(const QString& path, const QStringList& tables, const Reader
                     const std::function<void(QByteArrayView)>& onOutput)
 {
     CheckFile(path);
-    const QString helper = ReaderHelperPath();
+    const QString helper = limits.helperProgram.isEmpty() ? ReaderHelperPath() : limits.helperProgram;
     if (!QFileInfo(helper).isExecutable())
         throw ReaderError(path, QStringLiteral("the reader program %1 is missing").arg(helper));
 
     QStringList arguments{QStringLiteral("--max-memory"), QString::number(limits.maxMemoryBytes),
-                          QStringLiteral("--max-cpu"),    QString::number(limits.maxCpuSeconds),
-                          QStringLiteral("--"),           path};
-    arguments += tables;
+                          QStringLiteral("--max-cpu"), QString::number(limits.maxCpuSeconds)};
+    arguments << limits.helperOptions << QStringLiteral("--") << path << tables;
 
     QProcess process;
     process.setProgram(helper);
@@ -87,8 +87,10 @@ int RunReaderHelper(const QString& path, const QStringList& tables, const Reader
         const QByteArray piece = process.readAllStandardOutput();
         total += piece.size();
         if (total > limits.maxStreamBytes)
-            throw DamagedFileError(
-                path, QStringLiteral("its tables are larger than %1 bytes").arg(limits.maxStreamBytes));
+            throw TooLargeError(
+                path,
+                QStringLiteral("its tables come to more than the %1 the viewer takes in")
+                    .arg(QString::fromStdString(reader_protocol::SizeText(uint64_t(limits.maxStreamBytes)))));
         if (!piece.isEmpty())
             onOutput(piece);
         return piece.size();
@@ -108,7 +110,11 @@ int RunReaderHelper(const QString& path, const QStringList& tables, const Reader
         process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)) + 1);
     }
     take();
-    // A signal, or an exit code the helper never chooses (a sanitizer's, a runtime's).
+    // On a crash QProcess gives the signal as the exit code. SIGSYS is the sandbox's: the
+    // file led the reader to a call it may not make (or a library needs one it lacks).
+    if (process.exitStatus() == QProcess::CrashExit && process.exitCode() == SIGSYS)
+        throw DamagedFileError(path, QStringLiteral("the reader made a system call its sandbox forbids"));
+    // Another signal, or an exit code the helper never chooses (a sanitizer's, a runtime's).
     if (process.exitStatus() == QProcess::CrashExit || (process.exitCode() != reader_protocol::kExitDone &&
                                                         process.exitCode() != reader_protocol::kExitFailure))
         throw DamagedFileError(path, QStringLiteral("the reader stopped abnormally"));

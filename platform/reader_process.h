@@ -11,6 +11,10 @@ struct ReaderLimits {
     qint64 maxMemoryBytes = qint64(4) << 30;
     int maxCpuSeconds = 60;
     qint64 maxStreamBytes = qint64(1) << 30;
+    // Tests run the helper's test build here, with the orders it takes before the file
+    // (--test-act ...); empty: the helper beside this program.
+    QString helperProgram;
+    QStringList helperOptions;
 };
 
 // The helper program beside the running one (all programs share one folder).
@@ -23,9 +27,10 @@ struct ReaderOutput {
 
 // Reads the named tables of the file (all three board tables when tables is empty) and
 // returns the helper's whole output. Throws LoadError naming the file when the file is
-// missing or unreadable, or the helper fails to start, crashes, runs past its limits or
-// writes more than the limit allows. A helper that ends with an error of its own
-// returns normally: its output says why.
+// missing or unreadable, or the helper fails to start, crashes, is stopped by its
+// sandbox, runs past its limits or writes more than the limit allows (the board is then
+// too large). A helper that ends with an error of its own returns normally: its output
+// says why.
 ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits);
 
 // The same, handing the output on piece by piece as it arrives, so the caller works

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace reader_protocol {
 
@@ -26,7 +27,17 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailure = 3; // after a Failure frame
 
 // Why the helper gave up, when it knows.
-enum class Reason : uint8_t { Damaged = 1, Missing = 2, Permission = 3, Usage = 4 };
+enum class Reason : uint8_t { Damaged = 1, Missing = 2, Permission = 3, Usage = 4, TooLarge = 5 };
+
+// A limit in the words both sides use for it: "100 bytes", "64 KiB", "256 MiB", "4 GiB".
+inline std::string SizeText(uint64_t bytes)
+{
+    for (const auto& [shift, unit] : {std::pair{30, " GiB"}, std::pair{20, " MiB"}, std::pair{10, " KiB"}}) {
+        if (bytes >= (uint64_t(1) << shift) && bytes % (uint64_t(1) << shift) == 0)
+            return std::to_string(bytes >> shift) + unit;
+    }
+    return std::to_string(bytes) + " bytes";
+}
 
 inline void PutU32(std::string& out, uint32_t v)
 {
@@ -46,7 +57,10 @@ inline void PutText(std::string& out, std::string_view s)
     out.append(s);
 }
 
-inline void PutNull(std::string& out) { out.push_back(char(ValueTag::Null)); }
+inline void PutNull(std::string& out)
+{
+    out.push_back(char(ValueTag::Null));
+}
 
 inline void PutInteger(std::string& out, int64_t v)
 {

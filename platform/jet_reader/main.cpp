@@ -1,15 +1,22 @@
 // quillon-jet-reader: reads the tables of a board file with libmdb and writes them to
 // standard output in the stream of platform/reader_protocol.h. libmdb can crash, loop
-// or eat memory on a damaged file, so it runs here, in a process of its own that the
-// viewer can kill, under limits it sets on itself before touching the file.
+// or eat memory on a damaged file, and a crafted file could turn one of its overflows
+// into code, so it runs here, in a process of its own that the viewer can kill, under
+// limits it sets on itself and a system-call filter (sandbox.h) that goes on after the
+// file is mapped and before libmdb reads a byte of it.
 //
 // quillon-jet-reader [--max-memory BYTES] [--max-cpu SECONDS] FILE [TABLE...]
 // Without tables it reads layout, pin and Nail. Table names match without case; a
 // table the file lacks is left out of the stream.
 #include "platform/jet_reader/jet_table_rows.h"
+#include "platform/jet_reader/out_of_memory.h"
+#include "platform/jet_reader/sandbox.h"
 #include "platform/reader_protocol.h"
 
 #include "platform/jet_reader/libmdb.h"
+#ifdef QUILLON_READER_TEST_ACTS
+#include "platform/jet_reader/test_acts.h"
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -17,12 +24,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,11 +47,15 @@ struct Options {
     unsigned long long maxCpu = 60;
     std::string path;
     std::vector<std::string> tables;
+#ifdef QUILLON_READER_TEST_ACTS
+    std::string testAct;
+#endif
 };
 
 // Frames go to a stream of their own: libmdb prints to standard output here and there,
 // and none of that may land inside the protocol.
-class FrameOut {
+class FrameOut
+{
 public:
     FrameOut()
     {
@@ -55,6 +69,8 @@ public:
             fcntl(fd, F_SETPIPE_SZ, 1 << 20);
         std::fwrite(kMagic, 1, sizeof kMagic, file_);
     }
+
+    int Fd() const { return fileno(file_); }
 
     void Write(char type, const std::string& payload)
     {
@@ -74,6 +90,26 @@ public:
         std::exit(kExitFailure);
     }
 
+    // Built while memory lasts, said when it has run out. The file and some working
+    // memory were checked to fit in the limit, so a read that needs more is a damaged
+    // file sending libmdb astray, not a large board.
+    void PrepareOutOfMemory(unsigned long long limit)
+    {
+        std::string payload;
+        payload.push_back(char(Reason::Damaged));
+        PutText(payload,
+                "reading it needs more than the " + SizeText(limit) + " of memory the reader may use");
+        PutFrame(outOfMemory_, Frame::Failure, payload);
+    }
+
+    [[noreturn]] void OutOfMemory()
+    {
+        std::fflush(file_);
+        std::fwrite(outOfMemory_.data(), 1, outOfMemory_.size(), file_);
+        std::fflush(file_);
+        _exit(kExitFailure);
+    }
+
     int End()
     {
         Write(char(Frame::End), std::string());
@@ -82,6 +118,7 @@ public:
 
 private:
     FILE* file_ = nullptr;
+    std::string outOfMemory_;
 };
 
 bool ParseNumber(const char* text, unsigned long long& value)
@@ -112,6 +149,14 @@ Options ParseOptions(int argc, char** argv, FrameOut& out)
             ++i;
             continue;
         }
+#ifdef QUILLON_READER_TEST_ACTS
+        if (arg == "--test-act") {
+            if (i + 1 >= argc || !TestAct::Known(argv[i + 1]))
+                out.Fail(Reason::Usage, "bad value for " + arg);
+            options.testAct = argv[++i];
+            continue;
+        }
+#endif
         if (arg.rfind("--", 0) == 0)
             out.Fail(Reason::Usage, "unknown option " + arg);
         break;
@@ -128,9 +173,14 @@ Options ParseOptions(int argc, char** argv, FrameOut& out)
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer reserves terabytes of address space for its shadow, so an
-// address-space limit would stop it at start; its own resident-memory bound stands in.
+// address-space limit would stop it at start; its own bound on mapped memory stands in.
+// (Its resident-memory bounds would need a thread reading /proc, which the sandbox
+// forbids, as it forbids the leak check's tracing at exit.)
 constexpr bool kLimitAddressSpace = false;
-extern "C" const char* __asan_default_options() { return "hard_rss_limit_mb=4096"; }
+extern "C" const char* __asan_default_options()
+{
+    return "mmap_limit_mb=4096:detect_leaks=0";
+}
 #else
 constexpr bool kLimitAddressSpace = true;
 #endif
@@ -141,14 +191,29 @@ void SetLimits(const Options& options, FrameOut& out)
     // The soft CPU limit raises SIGXCPU, which ends the process; the hard one kills it
     // should anything catch that signal.
     const rlimit cpu{rlim_t(options.maxCpu), rlim_t(options.maxCpu + 1)};
-    if ((kLimitAddressSpace && setrlimit(RLIMIT_AS, &memory) != 0) || setrlimit(RLIMIT_CPU, &cpu) != 0)
+    // A reader killed on a hostile file leaves no core behind.
+    const rlimit core{0, 0};
+    if ((kLimitAddressSpace && setrlimit(RLIMIT_AS, &memory) != 0) || setrlimit(RLIMIT_CPU, &cpu) != 0 ||
+        setrlimit(RLIMIT_CORE, &core) != 0)
         out.Fail(Reason::Usage, std::string("cannot set limits: ") + std::strerror(errno));
+    out.PrepareOutOfMemory(options.maxMemory);
 }
 
-// Finds the precise reason where the system knows it, before libmdb sees the file.
-void CheckReadable(const std::string& path, FrameOut& out)
+// Beside the file itself, reading the largest boards takes less than 20 MiB: libraries,
+// stack, libmdb's catalog and pages, the frames.
+constexpr unsigned long long kWorkingMemory = 64ull << 20;
+
+struct Unmap {
+    size_t size = 0;
+    void operator()(void* data) const { munmap(data, size); }
+};
+using MappedFile = std::unique_ptr<void, Unmap>;
+
+// The whole file in memory, before the filter goes on: libmdb then reads it without a
+// descriptor, a read or a seek. Finds the precise reason where the system knows it.
+MappedFile MapBoardFile(const Options& options, FrameOut& out)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(options.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
@@ -157,11 +222,52 @@ void CheckReadable(const std::string& path, FrameOut& out)
             out.Fail(Reason::Permission, "permission to read the file is denied");
         out.Fail(Reason::Damaged, std::string("the file cannot be opened: ") + std::strerror(error));
     }
-    struct stat info {};
+    struct stat info = {};
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    close(fd);
-    if (!regular)
+    if (!regular) {
+        close(fd);
         out.Fail(Reason::Damaged, "it is not a file");
+    }
+    const auto size = static_cast<unsigned long long>(info.st_size);
+    void* data = size + kWorkingMemory <= options.maxMemory
+                     ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                     : nullptr;
+    const int error = errno;
+    close(fd);
+    if (!data || (data == MAP_FAILED && error == ENOMEM))
+        out.Fail(Reason::TooLarge, "reading its " + std::to_string((size + (1 << 20) - 1) >> 20) +
+                                       " MiB needs more than the " + SizeText(options.maxMemory) +
+                                       " of memory the reader may use");
+    if (data == MAP_FAILED)
+        out.Fail(Reason::Damaged, "it is not a Jet database");
+    return MappedFile(data, Unmap{size_t(size)});
+}
+
+// GLib's own writer asks whether the error stream is the system journal (getpeername)
+// and a terminal (ioctl) before each message: under the filter a mere warning would kill
+// the reader. This one writes the message and nothing else.
+GLogWriterOutput WriteGLibMessage(GLogLevelFlags, const GLogField* fields, gsize count, gpointer)
+{
+    for (gsize i = 0; i < count; ++i) {
+        if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0)
+            std::fprintf(stderr, "quillon-jet-reader: %s\n", static_cast<const char*>(fields[i].value));
+    }
+    return G_LOG_WRITER_HANDLED;
+}
+
+// Does now what libmdb and GLib would otherwise do under the filter and be killed for:
+// the text converters read glibc's converter cache from disk when first opened, standard
+// output looks at its descriptor to choose a buffer the first time libmdb prints, and
+// GLib's messages take the writer above.
+void PrepareForSandbox()
+{
+    for (const auto& [to, from] : {std::pair{"UCS-2LE", "UTF-8"}, std::pair{"UTF-8", "UCS-2LE"}}) {
+        const iconv_t converter = iconv_open(to, from);
+        if (converter != iconv_t(-1))
+            iconv_close(converter);
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    g_log_set_writer_func(WriteGLibMessage, nullptr, nullptr);
 }
 
 } // namespace
@@ -177,12 +283,32 @@ int main(int argc, char** argv)
     FrameOut out;
     const Options options = ParseOptions(argc, argv, out);
     SetLimits(options, out);
-    CheckReadable(options.path, out);
+    SetOutOfMemoryReport([](void* frames) { static_cast<FrameOut*>(frames)->OutOfMemory(); }, &out);
+    const MappedFile file = MapBoardFile(options, out);
+    if (const char* problem = Jet4HeaderProblem(file.get(), file.get_deleter().size))
+        out.Fail(Reason::Damaged, problem);
+    PrepareForSandbox();
+#ifdef QUILLON_READER_TEST_ACTS
+    TestAct act(options.testAct);
+    act.BeforeSandbox();
+#endif
+    try {
+        EnterSandbox({out.Fd(), STDOUT_FILENO, STDERR_FILENO});
+    } catch (const std::exception& e) {
+        out.Fail(Reason::Usage, e.what());
+    }
+    const FrameWriter writeFrame = [&out](char type, const std::string& payload) {
+        out.Write(type, payload);
+    };
+#ifdef QUILLON_READER_TEST_ACTS
+    act.InSandbox(writeFrame);
+#endif
 
-    std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open(options.path.c_str(), MDB_NOFLAGS));
+    std::unique_ptr<MdbHandle, MdbClose> mdb(
+        mdb_open_buffer(file.get(), file.get_deleter().size, MDB_NOFLAGS));
     if (!mdb)
         out.Fail(Reason::Damaged, "it is not a Jet database");
-    if (mdb->f->jet_version != MDB_VER_JET4 && mdb->f->jet_version != MDB_VER_JET3)
+    if (mdb->f->jet_version != MDB_VER_JET4)
         out.Fail(Reason::Damaged, "it is not a Jet 4.0 database");
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         out.Fail(Reason::Damaged, "its catalog cannot be read");
@@ -195,8 +321,10 @@ int main(int argc, char** argv)
             std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
             if (!table || !mdb_read_columns(table.get()))
                 out.Fail(Reason::Damaged, "table " + name + " cannot be read");
-            WriteTableFrames(table.get(), [&out](char type, const std::string& payload) { out.Write(type, payload); });
+            WriteTableFrames(table.get(), writeFrame);
         }
+    } catch (const std::bad_alloc&) {
+        out.OutOfMemory();
     } catch (const std::exception& e) {
         out.Fail(Reason::Damaged, e.what());
     }

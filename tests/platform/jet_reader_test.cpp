@@ -1,27 +1,22 @@
-// The reader helper on real Jet files and on files it must refuse: row order as Jet
-// gives it, text as UTF-8, and damaged input ending in a clear error under the limits.
-#include "collecting_sink.h"
+// The reader helper on files it must refuse and under its limits: a file that is not a
+// board ends in a clear error, and a helper that loops, stalls, eats memory, floods its
+// output or stops short is ended by the limit meant for it. The misbehaving helper is the
+// helper's own test build, so nothing here needs a file from outside the repository.
 #include "platform/board_database.h"
 #include "platform/reader_process.h"
-#include "sample_files.h"
+#include "test_reader.h"
+#include "tools/jet/board_tables.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-CollectedTable ReadOneTable(const QString& path, const QString& table)
-{
-    CollectingSink sink;
-    const ReaderOutput output = RunReaderHelper(path, {table}, ReaderLimits{});
-    DecodeReaderStream(output.stream, path, sink);
-    if (sink.tables.size() != 1)
-        throw std::runtime_error("expected one table");
-    return sink.tables.front();
-}
 
 QString LoadError_(const QString& path, const ReaderLimits& limits = ReaderLimits{})
 {
@@ -33,82 +28,56 @@ QString LoadError_(const QString& path, const ReaderLimits& limits = ReaderLimit
     return QString();
 }
 
+QString DamagedText(const QString& path, const QString& detail)
+{
+    return QStringLiteral(
+               "Cannot read the board file \"%1\": the file is damaged or is not a board file (%2).")
+        .arg(path, detail);
+}
+
 } // namespace
 
-class JetReaderTest : public QObject {
+class JetReaderTest : public QObject
+{
     Q_OBJECT
 
+private:
+    QTemporaryDir dir_;
+    QString board_; // a small board written by our Jet writer
+
 private slots:
-    // Two of the seven rows live on overflow pages; Jet returns them in their own place.
-    void movedRowsKeepTheirPlace()
+    void initTestCase()
     {
-        const QString path = JetSample(QStringLiteral("jackcess_overflowTestV2000.mdb"));
-        REQUIRE_SAMPLE(path);
-        const CollectedTable table = ReadOneTable(path, QStringLiteral("Table1"));
-        QCOMPARE(table.columns.size(), size_t(9));
-        QCOMPARE(table.columns[0].name, QStringLiteral("data1"));
-        QCOMPARE(table.columns[1].name, QStringLiteral("data3")); // data2 was deleted
-        QCOMPARE(table.rows.size(), size_t(7));
-        for (size_t i = 0; i < table.rows.size(); ++i) {
-            QStringList texts;
-            for (const QVariant& value : table.rows[i])
-                if (!value.isNull())
-                    texts << value.toString();
-            const QString prefix = QStringLiteral("row%1col").arg(i + 1);
-            QVERIFY2(!texts.isEmpty() && texts.filter(prefix).size() == texts.size(), qPrintable(texts.join(u',')));
-        }
-        // The moved row 3 keeps all its values: col3 and col9, nothing in data1.
-        QVERIFY(table.rows[2][0].isNull());
-        QCOMPARE(table.rows[2][1].toString(), QStringLiteral("row3col3"));
-        QCOMPARE(table.rows[2][7].toString(), QStringLiteral("row3col9"));
+        QVERIFY(dir_.isValid());
+        board_ = dir_.filePath(QStringLiteral("board.qn"));
+        WriteBoardFile(board_, {{0.0, 0.0, 0.0, "1"}, {1000.0, 500.0, 0.0, "1"}},
+                       {{100.0, 50.0, 1, 1, "1", "GND", "U1", "(T)"}},
+                       {{10.0, 10.0, "1", "S", "A1", "GND", "(B)"}});
+        QVERIFY(QFile::exists(board_));
     }
 
-    void textComesAsUtf8AndNumbersAsNumbers()
+    // The board reads in the sandbox, also when a library on the way prints a warning.
+    void boardIsRead()
     {
-        const QString path = JetSample(QStringLiteral("jackcess_testUnicodeCompV2003.mdb"));
-        REQUIRE_SAMPLE(path);
-        const CollectedTable table = ReadOneTable(path, QStringLiteral("Table"));
-        QCOMPARE(table.columns.size(), size_t(2));
-        QVERIFY(!table.columns[0].isText);
-        QVERIFY(table.columns[1].isText);
-        QVERIFY(table.rows.size() >= 5);
-        const QStringList expected{QStringLiteral("only ascii chars"), QStringLiteral("ääkkösiä"), QStringLiteral("Мир"),
-                                   QStringLiteral("\u03F0\u03B1\u1F76 \u03C4\u1F79\u03C4' \u1F10\u03B3\u1F7C \u039A\u1F7B\u03F0\u03BB\u03C9\u03C0\u03B1"), QStringLiteral("漢字仮名交じり文")};
-        for (int i = 0; i < expected.size(); ++i) {
-            QCOMPARE(table.rows[i][0].typeId(), int(QMetaType::LongLong));
-            QCOMPARE(table.rows[i][0].toLongLong(), qlonglong(i + 1));
-            QCOMPARE(table.rows[i][1].toString(), expected[i]);
-        }
+        QCOMPARE(LoadError_(board_), QString());
+        QCOMPARE(LoadError_(board_, TestReader(QStringLiteral("warn"))), QString());
     }
 
-    // Names match without case; a table the file lacks is simply not in the stream.
-    void tablesAreFoundWithoutCase()
+    // Without seccomp in the kernel the reader still reads, and says once that it has no
+    // sandbox.
+    void kernelWithoutSeccompStillReads()
     {
-        const QString path = JetSample(QStringLiteral("mdb-reader_V2000_creation-date.mdb"));
-        REQUIRE_SAMPLE(path);
-        CollectingSink sink;
-        const ReaderOutput output = RunReaderHelper(path, {QStringLiteral("TABLE1"), QStringLiteral("nosuch")}, {});
-        DecodeReaderStream(output.stream, path, sink);
-        QCOMPARE(output.exitCode, 0);
-        QCOMPARE(sink.tables.size(), size_t(1));
-        QCOMPARE(sink.tables[0].name, QStringLiteral("Table1"));
-        QCOMPARE(sink.tables[0].rows.size(), size_t(3));
-        QCOMPARE(sink.tables[0].rows[2][1].toString(), QStringLiteral("Three"));
-    }
-
-    // Without names the helper reads the board tables only, so other tables stay unseen.
-    void onlyTheBoardTablesAreRead()
-    {
-        const QString path = JetSample(QStringLiteral("mdb-reader_V2000_creation-date.mdb"));
-        REQUIRE_SAMPLE(path);
-        BoardDatabase db(path);
-        try {
-            db.Run(QStringLiteral("select * from Table1"));
-            QFAIL("a table other than the board's was copied");
-        } catch (const LoadError& e) {
-            QVERIFY2(e.text().contains(QStringLiteral("has no table \"Table1\"")), qPrintable(e.text()));
-            QVERIFY(e.text().contains(path));
-        }
+        QProcess helper;
+        helper.start(
+            TestReader(QString()).helperProgram,
+            {QStringLiteral("--test-act"), QStringLiteral("no-seccomp"), QStringLiteral("--"), board_});
+        QVERIFY(helper.waitForFinished(60000));
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(helper.exitCode(), 0);
+        const QByteArray said = helper.readAllStandardError();
+        QCOMPARE(said.count("no sandbox"), 1);
+        QVERIFY2(said.contains("quillon-jet-reader: no sandbox, the kernel refuses a seccomp filter"), said);
+        QVERIFY(helper.readAllStandardOutput().endsWith(QByteArray("Z\0\0\0\0", 5))); // the end frame
     }
 
     void filesThatAreNotBoardsAreRefused_data()
@@ -122,6 +91,8 @@ private slots:
         QTest::newRow("text file") << "text" << damaged;
         QTest::newRow("truncated Jet file") << "truncated" << damaged;
         QTest::newRow("Jet header, then zeros") << "header-only" << damaged;
+        QTest::newRow("Jet 3 file") << "jet3" << QStringLiteral("(it is not a Jet 4.0 database)");
+        QTest::newRow("Access 2007 file") << "accdb" << QStringLiteral("(it is not a Jet 4.0 database)");
     }
 
     void filesThatAreNotBoardsAreRefused()
@@ -130,22 +101,22 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QString path = dir.filePath(QStringLiteral("board.qn"));
-        const QString sample = JetSample(QStringLiteral("mdb-reader_V2000_creation-date.mdb"));
+        const QString path = dir.filePath(QStringLiteral("board.qn"));
+        QFile in(board_);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray board = in.readAll();
+        QByteArray bytes;
+        if (kind == QLatin1String("text"))
+            bytes = "x,y,r\n0,0,0\n1000,500,0\n";
+        else if (kind == QLatin1String("truncated"))
+            bytes = board.left(2 * 4096 + 1000); // the catalog cut short
+        else if (kind == QLatin1String("header-only"))
+            bytes = board.left(4096) + QByteArray(16 * 4096, '\0');
+        else if (kind == QLatin1String("jet3") || kind == QLatin1String("accdb"))
+            bytes = QByteArray(board).replace(0x14, 1, kind == QLatin1String("jet3") ? "\x00" : "\x02", 1);
         if (kind == QLatin1String("directory")) {
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("board.qn")));
         } else if (kind != QLatin1String("missing")) {
-            QByteArray bytes;
-            if (kind == QLatin1String("text")) {
-                bytes = "x,y,r\n0,0,0\n1000,500,0\n";
-            } else if (kind == QLatin1String("truncated") || kind == QLatin1String("header-only")) {
-                REQUIRE_SAMPLE(sample);
-                QFile in(sample);
-                QVERIFY(in.open(QIODevice::ReadOnly));
-                bytes = in.read(kind == QLatin1String("truncated") ? 3 * 4096 + 1000 : 4096);
-                if (kind == QLatin1String("header-only"))
-                    bytes += QByteArray(16 * 4096, '\0');
-            }
             QFile out(path);
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(bytes);
@@ -156,51 +127,64 @@ private slots:
         QVERIFY2(error.contains(reason), qPrintable(error));
     }
 
+    // Root reads every file, so as root the load runs in a child that has given root up.
     void unreadableFileIsNamedAsSuch()
     {
-        if (geteuid() == 0)
-            QSKIP("root reads every file, so permission cannot be refused here");
         QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther));
         const QString path = dir.filePath(QStringLiteral("locked.qn"));
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("data");
-        out.close();
-        QVERIFY(out.setPermissions(QFileDevice::WriteOwner));
-        QVERIFY2(LoadError_(path).contains(QStringLiteral("permission to read the file is denied")),
-                 qPrintable(LoadError_(path)));
+        QVERIFY(QFile::copy(board_, path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        const QString expected = QStringLiteral("permission to read the file is denied");
+        if (geteuid() != 0) {
+            QVERIFY2(LoadError_(path).contains(expected), qPrintable(LoadError_(path)));
+            return;
+        }
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const bool denied =
+                setgid(65534) == 0 && setuid(65534) == 0 && LoadError_(path).contains(expected);
+            _exit(denied ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 "without root the file still read, or said otherwise");
     }
 
-    // libmdb crashes or never returns on these: each limit on its own must end the read.
+    // Each limit on its own ends a helper that would otherwise never finish.
     void failingReaderIsStopped_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("act"); // empty: the installed helper on the crash file
         QTest::addColumn<int>("wallMilliseconds");
         QTest::addColumn<int>("cpuSeconds");
         QTest::addColumn<qint64>("memoryBytes");
         QTest::addColumn<QString>("detail");
         const qint64 plenty = qint64(4) << 30;
-        const QString loop = JetSample(QStringLiteral("damaged/hang-cpu-loop.mdb"));
-        const QString growth = JetSample(QStringLiteral("damaged/hang-memory-growth.mdb"));
-        const QString crash = QStringLiteral(QUILLON_FIXTURES_DIR "/damaged/pin-usage-map-crash.qn");
         QTest::newRow("endless loop, wall clock")
-            << loop << 1500 << 600 << plenty << QStringLiteral("reading it took longer than 1.5 seconds");
-        QTest::newRow("endless loop, CPU time") << loop << 120000 << 1 << plenty
-                                                << QStringLiteral("the reader stopped abnormally");
+            << "loop" << 1500 << 600 << plenty << QStringLiteral("reading it took longer than 1.5 seconds");
+        QTest::newRow("endless loop, CPU time")
+            << "loop" << 120000 << 1 << plenty << QStringLiteral("the reader stopped abnormally");
+        // Asleep, it spends no CPU time: only the wall clock can end it.
+        QTest::newRow("stalled, wall clock")
+            << "stall" << 1500 << 1 << plenty << QStringLiteral("reading it took longer than 1.5 seconds");
         QTest::newRow("growing memory, address space")
-            << growth << 120000 << 600 << (qint64(256) << 20) << QStringLiteral("the reader stopped abnormally");
-        QTest::newRow("crash on a bad usage map") << crash << 60000 << 60 << plenty
-                                                  << QStringLiteral("the reader stopped abnormally");
+            << "allocate" << 120000 << 600 << (qint64(256) << 20)
+            << QStringLiteral("reading it needs more than the 256 MiB of memory the reader may use");
+        QTest::newRow("ends without its end frame")
+            << "exit-early" << 60000 << 60 << plenty << QStringLiteral("the reader's output ends early");
+        QTest::newRow("crash on a bad usage map")
+            << "" << 60000 << 60 << plenty << QStringLiteral("the reader stopped abnormally");
     }
 
     void failingReaderIsStopped()
     {
-        QFETCH(QString, path);
+        QFETCH(QString, act);
         QFETCH(int, wallMilliseconds);
         QFETCH(int, cpuSeconds);
         QFETCH(qint64, memoryBytes);
         QFETCH(QString, detail);
-        REQUIRE_SAMPLE(path);
 #if defined(__SANITIZE_ADDRESS__)
         if (memoryBytes < (qint64(4) << 30))
             QSKIP("AddressSanitizer cannot run under an address-space limit");
@@ -209,23 +193,36 @@ private slots:
         limits.wallMilliseconds = wallMilliseconds;
         limits.maxCpuSeconds = cpuSeconds;
         limits.maxMemoryBytes = memoryBytes;
-        QCOMPARE(LoadError_(path, limits),
-                 QStringLiteral("Cannot read the board file \"%1\": the file is damaged or is not a board file (%2).")
-                     .arg(path, detail));
+        const QString path =
+            act.isEmpty() ? QStringLiteral(QUILLON_FIXTURES_DIR "/damaged/pin-usage-map-crash.qn") : board_;
+        QCOMPARE(LoadError_(path, act.isEmpty() ? limits : TestReader(act, limits)),
+                 DamagedText(path, detail));
     }
 
     void outputBeyondItsBoundIsRefused()
     {
-        const QString path = JetSample(QStringLiteral("jackcess_testUnicodeCompV2003.mdb"));
-        REQUIRE_SAMPLE(path);
         ReaderLimits limits;
-        limits.maxStreamBytes = 64;
+        limits.maxStreamBytes = qint64(1) << 20;
         try {
-            RunReaderHelper(path, {QStringLiteral("Table")}, limits);
+            RunReaderHelper(board_, {}, TestReader(QStringLiteral("flood"), limits));
             QFAIL("an output larger than its bound was taken");
         } catch (const LoadError& e) {
-            QVERIFY2(e.text().contains(QStringLiteral("larger than 64 bytes")), qPrintable(e.text()));
+            QCOMPARE(e.text(),
+                     QStringLiteral("Cannot read the board file \"%1\": the board is too large: its tables "
+                                    "come to more than the 1 MiB the viewer takes in.")
+                         .arg(board_));
         }
+    }
+
+    // The acts are the test build's alone: the helper users run refuses the option.
+    void installedHelperHasNoTestActs()
+    {
+        ReaderLimits limits = TestReader(QStringLiteral("socket"));
+        limits.helperProgram.clear();
+        QCOMPARE(LoadError_(board_, limits),
+                 QStringLiteral("Cannot read the board file \"%1\": the reader program refused its arguments "
+                                "(unknown option --test-act).")
+                     .arg(board_));
     }
 };
 

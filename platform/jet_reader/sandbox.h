@@ -1,0 +1,10 @@
+#pragma once
+// The seccomp filter the reader helper lives under while libmdb reads the board file.
+#include <initializer_list>
+
+// From here on this process may only compute, manage its memory, write to the given
+// descriptors, signal itself and exit: any other system call kills it with SIGSYS. It
+// also gains no privileges from any program it could start. Returns false when the
+// kernel offers no seccomp filter (said once on standard error; the caller goes on).
+// Throws std::runtime_error when the filter cannot be built.
+bool EnterSandbox(std::initializer_list<int> writableFds);
