@@ -18,6 +18,7 @@ std::optional<ExportChoice> AskExportOptions(Dialogs& dialogs, QWidget* owner, E
 
     auto* formatName = new QLabel(FormatName(format), &window);
     formatName->setObjectName(QStringLiteral("lblExportFormat"));
+    formatName->setTextFormat(Qt::PlainText);
     formatName->setAccessibleName(QStringLiteral("Format"));
     form->addRow(QStringLiteral("Format:"), formatName);
 

@@ -16,7 +16,7 @@ public:
     float TwipsPerPixel() const override { return target_.TwipsPerPixel(); }
     void ClearDrawing() override { target_.ClearDrawing(); }
     void SetBackdrop(const QImage* image) override { target_.SetBackdrop(image); }
-    QImage CaptureImage() const override { return target_.CaptureImage(); }
+    QImage CaptureImage() override { return target_.CaptureImage(); }
     void DrawLine(float x1, float y1, float x2, float y2, QRgb colour) override;
     void DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour = std::nullopt) override;
     void DrawCircle(float x, float y, float radius, QRgb colour) override;

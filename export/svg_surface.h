@@ -29,7 +29,7 @@ public:
     void ClearDrawing() override;
     // A file has neither backdrop nor screen-only drawing, nor an image to hand back.
     void SetBackdrop(const QImage*) override {}
-    QImage CaptureImage() const override { return {}; }
+    QImage CaptureImage() override { return {}; }
     void PaintImage(const QImage&, float, float, float, float, float, float, float, float) override {}
     void PaintImage(const QImage&, float, float) override {}
     void SetPersistentDrawing(bool) override {}
