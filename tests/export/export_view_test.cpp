@@ -14,7 +14,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +72,8 @@ private slots:
     void failureNamesTheFileAndTheReason();
     void optionsWindowByKeyboard_data();
     void optionsWindowByKeyboard();
+    void saveDialog_data();
+    void saveDialog();
 
 private:
     QTemporaryDir dir_;
@@ -260,6 +264,69 @@ void ExportViewTest::optionsWindowByKeyboard()
     QVERIFY(choice->paper);
     if (scale > 1)
         QCOMPARE(scaleName, QStringLiteral("Scale"));
+}
+
+void ExportViewTest::saveDialog_data()
+{
+    QTest::addColumn<QString>("filter"); // empty: the one offered
+    QTest::addColumn<QString>("typed");  // empty: cancelled
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the name offered")
+        << QString() << QStringLiteral("board.png") << QStringLiteral("board.png");
+    QTest::newRow("no extension: the filter's")
+        << QStringLiteral("SVG drawing (*.svg)") << QStringLiteral("view") << QStringLiteral("view.svg");
+    QTest::newRow("an extension of its own")
+        << QStringLiteral("SVG drawing (*.svg)") << QStringLiteral("view.pdf") << QStringLiteral("view.pdf");
+    QTest::newRow("cancelled") << QString() << QString() << QString();
+}
+
+// The real save dialog over its owner: the filters, the name offered, the extension
+// taken from the filter chosen, a replaced file confirmed.
+void ExportViewTest::saveDialog()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    QWidget owner;
+    owner.show();
+    QtDialogs dialogs;
+    dialogs.SetOwner(&owner);
+    QStringList filters;
+    QString offered;
+    bool confirms = false;
+    QWidget* parent = nullptr;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(box);
+        parent = box->parentWidget();
+        filters = box->nameFilters();
+        confirms = box->acceptMode() == QFileDialog::AcceptSave &&
+                   !box->testOption(QFileDialog::DontConfirmOverwrite);
+        offered = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        if (typed.isEmpty()) {
+            box->reject();
+            return;
+        }
+        box->setDirectory(folder.path());
+        // The filter chosen as a user does, in its box.
+        auto* types = box->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        while (!filter.isEmpty() && types->currentText() != filter &&
+               types->currentIndex() + 1 < types->count())
+            QTest::keyClick(types, Qt::Key_Down);
+        QLineEdit* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const std::optional<QString> path =
+        dialogs.SaveFile(QStringLiteral("Export View"), ExportFilter(), QStringLiteral("board.png"));
+    QCOMPARE(parent, &owner);
+    QCOMPARE(filters, (QStringList{"PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"}));
+    QCOMPARE(offered, QStringLiteral("board.png"));
+    QVERIFY(confirms);
+    QCOMPARE(path.has_value(), !chosen.isEmpty());
+    if (path)
+        QCOMPARE(QFileInfo(*path).fileName(), chosen);
 }
 
 QTEST_MAIN(ExportViewTest)
