@@ -48,6 +48,7 @@ std::optional<ExportChoice> AskExportOptions(Dialogs& dialogs, QWidget* owner, E
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &window);
     buttons->setObjectName(QStringLiteral("exportButtons"));
+    buttons->setAccessibleName(QStringLiteral("Export or cancel"));
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Export"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdExport"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
