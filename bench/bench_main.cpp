@@ -190,7 +190,8 @@ Samples Single(double value)
 }
 
 // File > Export View of the fitted board with its largest net marked, as vectors and as a
-// PNG at four times the canvas's pixels.
+// PNG at four times the canvas's pixels. Each against Qt's painter drawing the same view
+// once on a canvas-sized image, measured alongside: the ratio is the file's cost in frames.
 void ExportRows(const QString& name, Board& b, int runs)
 {
     const bool huge = name == QLatin1String("huge");
@@ -220,7 +221,8 @@ void ExportRows(const QString& name, Board& b, int runs)
             if (!failure.isEmpty())
                 throw std::runtime_error(failure.toStdString());
         });
-        PrintRow({name, QString::fromLatin1(k.figure), s, std::nullopt,
+        const Samples painter = StraightPaint(runs, b.viewer.model, request.showPartNames);
+        PrintRow({name, QString::fromLatin1(k.figure), s, painter,
                   huge ? QStringLiteral("<=%1 ms").arg(k.targetMs) : QString(),
                   huge ? Verdict(s.Median() <= k.targetMs) : QString()});
         sizes << QStringLiteral("%1 %2 MB")

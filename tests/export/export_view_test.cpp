@@ -4,6 +4,7 @@
 #include "export/export_format.h"
 #include "export/export_options.h"
 #include "platform/qt_dialogs.h"
+#include "tests/desktop/shown_form.h"
 #include "tests/export/svg_reading.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/when_modal.h"
@@ -24,19 +25,8 @@
 #include <memory>
 
 namespace {
-// A main window shown at a fixed size with the small board open.
-struct Shown {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Form1> form;
-
-    Shown()
-    {
-        form = std::make_unique<Form1>(dialogs, QStringList{QStringLiteral("quillon")}, 96);
-        form->resize(1000, 700);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    // Ctrl+E, as typed.
+// The main window shown, with Ctrl+E as typed.
+struct Shown : ShownForm {
     void PressCtrlE() { QTest::keyClick(form->windowHandle(), Qt::Key_E, Qt::ControlModifier); }
 };
 
