@@ -13,6 +13,7 @@
 #include "display/renderer.h"
 #include "display/view_transform.h"
 #include "display/viewer.h"
+#include "export/export_picture.h"
 #include "interaction/point_info.h"
 #include "lists/board_list_models.h"
 #include "lists/lists_window.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
@@ -241,6 +243,49 @@ Samples Single(double value)
     return s;
 }
 
+// File > Export View of the fitted board with its largest net marked, as vectors and as a
+// PNG at four times the canvas's pixels. Each against Qt's painter drawing the same view
+// once on a canvas-sized image, measured alongside: the ratio is the file's cost in frames.
+void ExportRows(const QString& name, Board& b, int runs)
+{
+    const bool huge = name == QLatin1String("huge");
+    QTemporaryDir dir;
+    struct Kind {
+        ExportFormat format;
+        double scale;
+        const char* figure;
+        const char* file;
+        double targetMs;
+    };
+    QStringList sizes;
+    for (const Kind& k :
+         {Kind{ExportFormat::Svg, 1, "export fitted, net marked: SVG", "view.svg", 2000},
+          Kind{ExportFormat::Pdf, 1, "export fitted, net marked: PDF", "view.pdf", 2000},
+          Kind{ExportFormat::Png, 4, "export fitted, net marked: PNG 4x", "view.png", 1000}}) {
+        const PictureRequest request{.format = k.format,
+                                     .width = b.canvas.Width(),
+                                     .height = b.canvas.Height(),
+                                     .twipsPerPixel = b.canvas.TwipsPerPixel(),
+                                     .pixelsPerCanvasPixel = k.scale,
+                                     .paper = false,
+                                     .showPartNames = false};
+        const QString out = dir.filePath(QString::fromLatin1(k.file));
+        const Samples s = Measure(runs, [&] {
+            const QString failure = ExportPicture(b.viewer.model, request, out);
+            if (!failure.isEmpty())
+                throw std::runtime_error(failure.toStdString());
+        });
+        const Samples painter = StraightPaint(runs, b.viewer.model, request.showPartNames);
+        PrintRow({name, QString::fromLatin1(k.figure), s, painter,
+                  huge ? QStringLiteral("<=%1 ms").arg(k.targetMs) : QString(),
+                  huge ? Verdict(s.Median() <= k.targetMs) : QString()});
+        sizes << QStringLiteral("%1 %2 MB")
+                     .arg(QString::fromLatin1(k.file))
+                     .arg(QFileInfo(out).size() / 1e6, 0, 'f', 1);
+    }
+    std::printf("|       | (files: %s)\n", qPrintable(sizes.join(QStringLiteral(", "))));
+}
+
 void BenchBoard(const QString& path, int runs, int openRuns)
 {
     const QString name = QFileInfo(path).completeBaseName();
@@ -309,6 +354,7 @@ void BenchBoard(const QString& path, int runs, int openRuns)
               {}});
 
     BenchLists(b, name, huge, runs);
+    ExportRows(name, b, std::max(3, runs / 6));
 
     const MemoryFigures mem = MemoryOf(path);
     const double peakMb = mem.peakKb / 1024.0;

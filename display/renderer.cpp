@@ -65,15 +65,24 @@ void DrawNails(Surface& canvas, const BoardModel& model)
     }
 }
 
+void DrawBoard(Surface& canvas, const BoardModel& model, bool showPartNames)
+{
+    canvas.BeginLayer(QStringLiteral("outline"));
+    DrawOutline(canvas, model.Outline);
+    canvas.BeginLayer(QStringLiteral("pins"));
+    DrawPins(canvas, model);
+    canvas.BeginLayer(QStringLiteral("parts"));
+    DrawParts(canvas, model, showPartNames);
+    canvas.BeginLayer(QStringLiteral("nails"));
+    DrawNails(canvas, model);
+}
+
 void RedrawBoard(Viewer& viewer)
 {
     Surface& canvas = viewer.canvas;
     canvas.SetBackdrop(nullptr);
     canvas.ClearDrawing();
-    DrawOutline(canvas, viewer.model.Outline);
-    DrawPins(canvas, viewer.model);
-    DrawParts(canvas, viewer.model, viewer.showPartNames);
-    DrawNails(canvas, viewer.model);
+    DrawBoard(canvas, viewer.model, viewer.showPartNames);
     DrawNavigator(viewer);
     viewer.sideLabel = viewer.model.ShowingTop ? QStringLiteral("TOP") : QStringLiteral("Bottom");
 }

@@ -8,6 +8,10 @@ class Surface;
 // Clears the canvas and draws the outline, the pins, part boxes and nails of the side
 // shown, then the navigator, then sets the side label. Changes nothing in the model.
 void RedrawBoard(Viewer& viewer);
+// The board as the canvas shows it, without the navigator: the layers of the side shown
+// in drawing order, each announced with BeginLayer, onto a surface that is not cleared.
+// Every picture of the board, on the screen or in a file, is drawn by this.
+void DrawBoard(Surface& canvas, const BoardModel& model, bool showPartNames);
 
 // The layers, each onto the canvas without clearing it.
 // Red segments between consecutive points of equal group, every coordinate divided by

@@ -42,4 +42,8 @@ public:
     virtual void PaintImage(const QImage& image, float x, float y) = 0;
     // Off: drawing goes to the screen only, lost at the next ClearDrawing or repaint.
     virtual void SetPersistentDrawing(bool on) = 0;
+    // The drawing that follows belongs to the named layer of the board ("outline", "pins",
+    // "parts", "nails"). A surface that keeps layers apart, such as a vector file, groups
+    // by it; the screen has no use for it.
+    virtual void BeginLayer(const QString& name) { Q_UNUSED(name); }
 };

@@ -26,7 +26,10 @@ public:
     }
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> OpenFile(const QString&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
     FindFields FindDialog(const QString&, const QString&, const QString&) override { return {}; }
     void RunModal(QDialog&) override {}
 

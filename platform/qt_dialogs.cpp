@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 #include <stdexcept>
@@ -80,7 +81,19 @@ std::optional<QString> QtDialogs::SaveFile(const QString& title, const QString& 
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
-    box.setDefaultSuffix(QFileInfo(suggestedName).suffix());
+    // A name typed without an extension takes the one of the filter chosen.
+    const auto suffixOf = [](const QString& entry) {
+        const qsizetype dot = entry.indexOf(QStringLiteral("(*."));
+        return dot < 0 ? QString()
+                       : entry.mid(dot + 3).section(QRegularExpression(QStringLiteral("[ )]")), 0, 0);
+    };
+    QObject::connect(&box, &QFileDialog::filterSelected, &box,
+                     [&box, suffixOf](const QString& entry) { box.setDefaultSuffix(suffixOf(entry)); });
+    const QString suggestedSuffix = QFileInfo(suggestedName).suffix();
+    for (const QString& entry : box.nameFilters())
+        if (!suggestedSuffix.isEmpty() && suffixOf(entry).compare(suggestedSuffix, Qt::CaseInsensitive) == 0)
+            box.selectNameFilter(entry);
+    box.setDefaultSuffix(suffixOf(box.selectedNameFilter()));
     box.selectFile(suggestedName);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return std::nullopt;

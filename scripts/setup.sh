@@ -9,6 +9,8 @@ packages=(
   clang libclang-rt-14-dev
   # The full-width colon of the find prompts: no font of a plain desktop draws it.
   fonts-droid-fallback
+  # The tests read exported pictures back: SVG through Qt SVG, PDF text through pdftotext.
+  qt6-svg-dev poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "window/form1.h"
 #include "display/turn_rotate.h"
 #include "display/view_transform.h"
+#include "export/export_view.h"
 #include "help/help_commands.h"
 #include "help/logo.h"
 #include "interaction/mouse.h"
@@ -9,10 +10,12 @@
 #include "platform/printer_page.h"
 #include "platform/twips.h"
 #include "search/finds.h"
+#include "window/caption.h"
 #include "window/window_icon.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -183,6 +186,14 @@ void Form1::CreateMenus()
     mnuPrint = mnuFile->addAction(QStringLiteral("&Print"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     connect(mnuPrint, &QAction::triggered, this, [this] { Run([this](Viewer& v) { PrintCommand(v, printPages); }); });
+    mnuExportView = mnuFile->addAction(QStringLiteral("&Export View..."));
+    mnuExportView->setObjectName(QStringLiteral("mnuExportView"));
+    mnuExportView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuExportView->setEnabled(false);
+    connect(mnuExportView, &QAction::triggered, this, [this] {
+        const QString board = QFileInfo(ShownCaption(windowTitle())).completeBaseName();
+        Run([this, board](Viewer& v) { ExportView(v, canvasSurface_.DevicePixelRatio(), board); });
+    });
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFilebar2"));
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));

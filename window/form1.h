@@ -44,6 +44,7 @@ public:
     QMenu* mnuFile = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuPrint = nullptr;
+    QAction* mnuExportView = nullptr;
     QAction* mnuFileExit = nullptr;
     QAction* mnuFindComponet = nullptr;
     QAction* mnuFindNail = nullptr;

@@ -1,5 +1,6 @@
 // What screen readers find in the windows: a name for every control, menu item and
 // window, and the board view's description of what is marked.
+#include "export/export_options.h"
 #include "help/frm_about.h"
 #include "help/frm_help.h"
 #include "interaction/nail_detail_window.h"
@@ -165,6 +166,7 @@ void AccessibilityTest::nothingAnnouncedGoesUnnamed()
     }
     QVERIFY2(items.contains(QStringLiteral("Open")), qPrintable(items.join(QLatin1Char('|'))));
     QVERIFY(items.contains(QStringLiteral("Print")));
+    QVERIFY(items.contains(QStringLiteral("Export View...")));
     QVERIFY(items.contains(QStringLiteral("Exit")));
     QVERIFY(items.contains(QStringLiteral("About Quillon...")));
 }
@@ -329,6 +331,20 @@ void AccessibilityTest::otherWindowsNameEveryControl()
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         window->hide();
     }
+
+    // File > Export View's options, as the command builds them.
+    dialogs.modalActs.push_back([](QDialog& options) {
+        options.show();
+        QStringList unnamed;
+        int visited = 0;
+        CollectUnnamed(QAccessible::queryAccessibleInterface(&options), options.windowTitle(), unnamed,
+                       visited);
+        QVERIFY(visited > 3);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        options.hide();
+    });
+    AskExportOptions(dialogs, nullptr, ExportFormat::Png, QSize(593, 409));
+    QVERIFY(dialogs.modalActs.empty());
 }
 
 void AccessibilityTest::listsWindowNamesEveryControl()

@@ -97,7 +97,8 @@ void InstallTest::initTestCase()
 void InstallTest::programs_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"quillon", "quillon-inspect", "qnmake", "quillon-jet-reader"})
+    for (const char* name :
+         {"quillon", "quillon-inspect", "quillon-snapshot", "qnmake", "quillon-jet-reader"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -50,7 +50,7 @@ std::optional<QString> ScriptedDialogs::OpenFile(const QString& filter)
 }
 
 std::optional<QString> ScriptedDialogs::SaveFile(const QString& title, const QString& filter,
-                                                const QString& suggestedName)
+                                                 const QString& suggestedName)
 {
     shown.push_back({QStringLiteral("save"), title, filter, suggestedName});
     if (saveAnswers.empty()) {
@@ -77,4 +77,9 @@ Dialogs::FindFields ScriptedDialogs::FindDialog(const QString& title, const QStr
 void ScriptedDialogs::RunModal(QDialog& window)
 {
     shown.push_back({QStringLiteral("modal"), window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), {}});
+    if (!modalActs.empty()) {
+        const auto act = std::move(modalActs.front());
+        modalActs.pop_front();
+        act(window);
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 class ScriptedDialogs : public Dialogs {
@@ -21,6 +22,9 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<FindFields> findAnswers;
 
+    // What the user does in the next windows run modally (set its controls, accept it);
+    // a window with no act left stays as it was made: neither accepted nor shown.
+    std::deque<std::function<void(QDialog&)>> modalActs;
     std::vector<Shown> shown;
     QStringList messages() const;   // the texts of the message boxes, in order
     std::vector<Icon> icons;        // their icons

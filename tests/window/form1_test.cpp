@@ -142,6 +142,7 @@ void Form1Test::menuCaptions_data()
     QTest::addColumn<QString>("shortcut");
     const char* const rows[][3] = {
         {"mnuFileOpen", "&Open", "Ctrl+O"},         {"mnuPrint", "&Print", ""},
+        {"mnuExportView", "&Export View...", "Ctrl+E"},
         {"mnuFileExit", "E&xit", ""},               {"mnuFindComponet", "&Componet(Part)", ""},
         {"mnuFindNail", "N&ail", ""},               {"mnuFindPin", "&Pin", ""},
         {"mnuFindNet", "&Net", ""},                 {"mnuZoomin", "Zoom&In", ""},

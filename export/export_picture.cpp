@@ -1,0 +1,111 @@
+#include "export/export_picture.h"
+#include "display/renderer.h"
+#include "export/paper_surface.h"
+#include "export/pdf_surface.h"
+#include "export/picture_look.h"
+#include "export/svg_surface.h"
+#include "platform/image_surface.h"
+#include <QFile>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <cmath>
+
+namespace {
+
+void Draw(Surface& surface, const BoardModel& model, const PictureRequest& request)
+{
+    if (request.paper) {
+        PaperSurface paper(surface, model);
+        DrawBoard(paper, model, request.showPartNames);
+    } else {
+        DrawBoard(surface, model, request.showPartNames);
+    }
+}
+
+// The canvas's own drawing at its pixel size times the scale: the same pixels as the
+// screen, lines one device pixel wide.
+QString WritePng(QSaveFile& file, const BoardModel& model, const PictureRequest& request,
+                 const PictureLook& look)
+{
+    const double dpi = 1440.0 / request.twipsPerPixel;
+    ImageSurface surface(int(std::lround(request.width / request.twipsPerPixel)),
+                         int(std::lround(request.height / request.twipsPerPixel)), dpi,
+                         request.pixelsPerCanvasPixel);
+    surface.SetBackgroundColour(look.background);
+    surface.SetForeColour(look.fore);
+    surface.SetFont(look.font);
+    surface.ClearDrawing();
+    Draw(surface, model, request);
+    QImage image = surface.Image();
+    // A reader that honours the resolution prints the picture at the canvas's size.
+    const int dotsPerMetre = int(std::lround(dpi * request.pixelsPerCanvasPixel / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image))
+        return writer.errorString();
+    return {};
+}
+
+QString WriteSvg(QSaveFile& file, const BoardModel& model, const PictureRequest& request,
+                 const PictureLook& look)
+{
+    SvgSurface surface(file, request.width, request.height, request.twipsPerPixel, model.BoardScale, look);
+    Draw(surface, model, request);
+    surface.Finish();
+    return {};
+}
+
+QString WritePdf(QSaveFile& file, const BoardModel& model, const PictureRequest& request,
+                 const PictureLook& look)
+{
+    PdfSurface surface(file, request.width, request.height, request.twipsPerPixel, look);
+    Draw(surface, model, request);
+    if (!surface.Finish())
+        return QStringLiteral("the PDF could not be drawn");
+    return {};
+}
+
+// Why the file failed. A write cut short by a full disc leaves the system's text unset.
+QString Reason(const QFileDevice& file)
+{
+    const bool unexplained = file.errorString() == QFile().errorString();
+    if (unexplained &&
+        (file.error() == QFileDevice::WriteError || file.error() == QFileDevice::ResourceError))
+        return QStringLiteral("not all of it could be written; the disc may be full");
+    return file.errorString();
+}
+
+} // namespace
+
+QString ExportPicture(const BoardModel& model, const PictureRequest& request, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Reason(file);
+    const PictureLook look = request.paper ? PaperLook() : ScreenLook();
+    QString failure;
+    switch (request.format) {
+    case ExportFormat::Png:
+        failure = WritePng(file, model, request, look);
+        break;
+    case ExportFormat::Svg:
+        failure = WriteSvg(file, model, request, look);
+        break;
+    case ExportFormat::Pdf:
+        failure = WritePdf(file, model, request, look);
+        break;
+    }
+    // A write that failed on the way (a full disc) shows here, before the rename, and
+    // says more than the writer would. The last of the file waits in a buffer, and a
+    // failure to write that out would not stop the rename: it is written out first.
+    if (file.error() != QFileDevice::NoError || !file.flush())
+        failure = Reason(file);
+    if (!failure.isEmpty()) {
+        file.cancelWriting();
+        return failure;
+    }
+    if (!file.commit())
+        return Reason(file);
+    return {};
+}

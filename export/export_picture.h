@@ -1,0 +1,20 @@
+#pragma once
+// Writes the board as the canvas shows it (the side, the view, the marks and labels; not
+// the navigator) to a PNG, SVG or PDF file.
+#include "board/board_model.h"
+#include "export/export_format.h"
+#include <QString>
+
+struct PictureRequest {
+    ExportFormat format = ExportFormat::Png;
+    float width = 0, height = 0;     // the canvas in twips
+    float twipsPerPixel = 15;        // the canvas's: 1440 / its dots per inch
+    double pixelsPerCanvasPixel = 1; // PNG: the canvas's device pixel ratio times 1, 2 or 4
+    bool paper = false;              // black on white
+    bool showPartNames = false;      // every part box named, as the check box does
+};
+
+// The file is written beside its place under a temporary name and renamed into it once
+// whole. Returns the reason when it could not be written (nothing then replaces or is
+// left beside the file), an empty text when it was.
+QString ExportPicture(const BoardModel& model, const PictureRequest& request, const QString& path);
