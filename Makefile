@@ -3,15 +3,23 @@ BUILD ?= build
 BOARD ?= $(BUILD)/examples/demo.qn
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test test-asan bench package clean
+.PHONY: all setup build run test test-asan bench package clean FORCE
 
 all: build
 
 setup:
 	@bash scripts/setup.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+flags_text = $(subst ','\'',$(CMAKE_FLAGS))
+# The flags the build folder was last configured with. The file changes only when the
+# flags do, and then the folder is configured afresh with them: a cache kept from other
+# flags (CI's -DQUILLON_WERROR=ON, a compiler launcher) would otherwise win.
+$(BUILD)/cmake-flags.txt: FORCE
+	@mkdir -p $(BUILD)
+	@printf '%s\n' '$(flags_text)' | cmp -s - $@ || printf '%s\n' '$(flags_text)' > $@
+
+$(BUILD)/CMakeCache.txt: $(BUILD)/cmake-flags.txt
+	cmake --fresh -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

@@ -8,12 +8,13 @@
 // "No fond the out line" (the top side is then the side shown, nothing else changes).
 // Messages about missing pins, parts or nails are shown through `dialogs` and the load
 // goes on. Any other problem throws LoadError naming the file, and the model is left
-// exactly as it was: the new board is built apart and moved in only at the end.
+// exactly as it was: the new board is built apart and handed in whole at the end.
 bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs& dialogs);
 
 // The same on a board file already read; path only names it in messages.
 class BoardDatabase;
-bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, float W, float H, Dialogs& dialogs);
+bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, float W, float H,
+                   Dialogs& dialogs);
 
 // The pan that puts the board centre in the middle of a W x H canvas, worked out in
 // double precision and handed on as the 32-bit offsets the view commands take.

@@ -9,15 +9,15 @@
 
 struct OutlinePoint {
     double x = 0, y = 0;
-    double r = 0;        // as stored in the file, never scaled or moved
-    int16_t group = 0;   // consecutive points of equal group are joined
+    double r = 0;      // as stored in the file, never scaled or moved
+    int16_t group = 0; // consecutive points of equal group are joined
 };
 
 struct PinRecord {
     double x = 0, y = 0;
     int16_t pin = 0;
     QString name{}, part{};
-    int16_t layer = 0;   // 1 top, 2 bottom, 0 both sides
+    int16_t layer = 0; // 1 top, 2 bottom, 0 both sides
     QString net{};
     int16_t colour = 0;
 };
@@ -35,21 +35,26 @@ struct NailRecord {
     int16_t colour = 0;
 };
 
-struct BoardModel {
+// What a load decides: the records, and the board's size, centre and scale. A load builds
+// them apart and hands them into the model whole.
+struct BoardContents {
     std::vector<OutlinePoint> Outline;
     std::vector<PinRecord> TopPins, BottomPins;
     std::vector<PartBox> TopParts, BottomParts;
     std::vector<NailRecord> TopNails, BottomNails;
 
-    // The values the main window sets when it is created; a fresh model holds them.
-    bool ShowingTop = false;
     int32_t BoardScale = 250;
-    int16_t MarkerDivisor = 130;
-    float PartMargin = 1.1f;
-    int32_t FindSpan = 4000;
     double BoardWidth = 0, BoardHeight = 0;
     double CentreX = 0, CentreY = 0;
     double SpanX = 0, SpanY = 0;
+};
+
+// A fresh model holds the values the main window sets when it is created.
+struct BoardModel : BoardContents {
+    bool ShowingTop = false;
+    int16_t MarkerDivisor = 130;
+    float PartMargin = 1.1f;
+    int32_t FindSpan = 4000;
     bool RotationFlag = false;
 
     int16_t PinColour = 7;

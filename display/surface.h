@@ -24,7 +24,7 @@ public:
     // The image ClearDrawing leaves in view (nullptr: none); takes effect at once.
     virtual void SetBackdrop(const QImage* image) = 0;
     // An independent copy of the persistent image.
-    virtual QImage CaptureImage() const = 0;
+    virtual QImage CaptureImage() = 0;
     // A solid line one pixel wide; the current point becomes (x2, y2).
     virtual void DrawLine(float x1, float y1, float x2, float y2, QRgb colour) = 0;
     // An unfilled rectangle, in the fore colour when no colour is given; the current

@@ -1,6 +1,5 @@
 #include "platform/board_database.h"
 
-#include "platform/quick_statements.h"
 #include "platform/reader_errors.h"
 #include "platform/reader_stream.h"
 #include "platform/sqlite_board_store.h"
@@ -161,14 +160,12 @@ LoadError StatementError(const QString& path, const QString& sql, const QString&
 
 } // namespace
 
-ResultSet BoardDatabase::Run(const QString& sql)
+const StoredTables& BoardDatabase::Tables() const
 {
-    if (std::optional<ResultSet> answer = QuickAnswer(impl_->tables, sql))
-        return std::move(*answer);
-    return RunInSqlite(sql);
+    return impl_->tables;
 }
 
-ResultSet BoardDatabase::RunInSqlite(const QString& sql)
+ResultSet BoardDatabase::Run(const QString& sql)
 {
     sqlite3* db = impl_->Sqlite();
     const QByteArray text = sql.toUtf8();

@@ -2,7 +2,8 @@
 // The board file's tables `layout`, `pin` and `Nail`, read from the Jet file by the
 // reader helper process (libmdb never runs in the viewer) and kept, to be copied into an
 // in-memory SQLite database, where statements run verbatim, the first time one needs it.
-// Text compares without case, as in Jet.
+// Text compares without case, as in Jet. The loader answers the board's own statements
+// from the kept tables where it can (board/quick_statements.h).
 #include "platform/load_error.h"
 #include "platform/reader_process.h"
 #include "platform/stored_tables.h"
@@ -74,12 +75,11 @@ public:
     BoardDatabase(const BoardDatabase&) = delete;
     BoardDatabase& operator=(const BoardDatabase&) = delete;
 
-    // Runs one statement. Throws LoadError with a clear description (a missing table or
-    // column is named) when it fails. A board statement whose answer is known without SQL
-    // is answered so; every other statement runs in SQLite.
+    // Runs one statement in SQLite. Throws LoadError with a clear description (a missing
+    // table or column is named) when it fails.
     ResultSet Run(const QString& sql);
-    // Runs the statement in SQLite whatever it is: the answers without SQL are held to it.
-    ResultSet RunInSqlite(const QString& sql);
+    // The tables as the reader helper sent them.
+    const StoredTables& Tables() const;
 
 private:
     struct Impl;

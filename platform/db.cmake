@@ -20,7 +20,6 @@ target_compile_definitions(quillon-jet-reader-test PRIVATE QUILLON_READER_TEST_A
 add_library(quillon_platform_db STATIC
     ${CMAKE_CURRENT_LIST_DIR}/board_database.cpp
     ${CMAKE_CURRENT_LIST_DIR}/jet_text_order.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/quick_statements.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reader_process.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reader_stream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sqlite_board_store.cpp

@@ -6,46 +6,6 @@
 
 namespace {
 
-// Beyond this many device pixels a coordinate no longer fits the painter's integers.
-constexpr double SafeRange = 1.0e6;
-// Circles larger than this are left to the painter rather than walked point by point.
-constexpr int LargestWalkedRadius = 100000;
-
-int Snap(double v)
-{
-    return int(std::floor(v + 0.5));
-}
-
-// Cuts the segment to the rectangle; false when nothing of it lies inside.
-bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, double top, double right,
-                 double bottom)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const double ox = x1, oy = y1;
-    x1 = ox + t0 * dx;
-    y1 = oy + t0 * dy;
-    x2 = ox + t1 * dx;
-    y2 = oy + t1 * dy;
-    return true;
-}
-
 QFont CanvasFont()
 {
     QFont font;
@@ -56,28 +16,6 @@ QFont CanvasFont()
     return font;
 }
 
-// The midpoint circle: each step plots the eight symmetric points of one octant.
-template <typename Plot> void WalkCircle(int x0, int y0, int radius, Plot plot)
-{
-    int x = radius, y = 0, err = 1 - radius;
-    while (x >= y) {
-        plot(x0 + x, y0 + y);
-        plot(x0 + y, y0 + x);
-        plot(x0 - y, y0 + x);
-        plot(x0 - x, y0 + y);
-        plot(x0 - x, y0 - y);
-        plot(x0 - y, y0 - x);
-        plot(x0 + y, y0 - x);
-        plot(x0 + x, y0 - y);
-        ++y;
-        if (err < 0) {
-            err += 2 * y + 1;
-        } else {
-            --x;
-            err += 2 * (y - x) + 1;
-        }
-    }
-}
 } // namespace
 
 ImageSurface::ImageSurface(int widthPx, int heightPx, double dpi, double dpr)
@@ -153,9 +91,7 @@ void ImageSurface::ApplyFont()
 // A new image of the current size; what was drawn stays at the top-left corner.
 void ImageSurface::Rebuild()
 {
-    ApplyPendingClear();
-    bits_ = nullptr;
-    EndPainter();
+    Release();
     const QImage old = image_;
     image_ = QImage(int(std::ceil(widthPx_ * dpr_)), int(std::ceil(heightPx_ * dpr_)), QImage::Format_RGB32);
     image_.fill(background_);
@@ -182,7 +118,7 @@ float ImageSurface::TwipsPerPixel() const
     return float(1440.0 / dpi_);
 }
 
-QImage& ImageSurface::Target() const
+QImage& ImageSurface::Target()
 {
     if (persistent_)
         return image_;
@@ -193,7 +129,7 @@ QImage& ImageSurface::Target() const
     return overlay_;
 }
 
-QPainter& ImageSurface::Painter() const
+QPainter& ImageSurface::Painter()
 {
     ApplyPendingClear();
     QImage& target = Target();
@@ -206,7 +142,9 @@ QPainter& ImageSurface::Painter() const
     return *painter_;
 }
 
-void ImageSurface::EndPainter() const
+// The painter writes into the pixels it found when it began: it ends before the image is
+// read (and may be copied), replaced or dropped.
+void ImageSurface::EndPainter()
 {
     if (painter_) {
         painter_->end();
@@ -215,7 +153,7 @@ void ImageSurface::EndPainter() const
     painterTarget_ = nullptr;
 }
 
-void ImageSurface::Changed() const
+void ImageSurface::Changed()
 {
     if (!notified_ && onChange_) {
         notified_ = true;
@@ -223,123 +161,39 @@ void ImageSurface::Changed() const
     }
 }
 
-void ImageSurface::BeginPixels(QRgb colour)
+PixelWriter& ImageSurface::Pixels(QRgb colour)
 {
-    pixel_ = colour | 0xff000000u;
-    if (PixelsReady())
-        return;
-    ApplyPendingClear();
-    Changed();
-    QImage& target = Target();
-    if (!bits_) {
-        // bits() detaches a shared image; fetched again after every read of the image.
-        bits_ = target.bits();
-        stride_ = target.bytesPerLine();
-        bitsWidth_ = target.width();
-        bitsHeight_ = target.height();
-    }
-    pixel_ = colour | 0xff000000u;
+    // Tested here, not in the calls: this runs for every pin of a quarter of a million.
+    if (clearPending_)
+        ApplyPendingClear();
+    if (!notified_)
+        Changed();
+    // Another target, or an overlay made anew, holds other pixels: they are taken afresh.
+    QImage& target = persistent_ ? image_ : Target();
+    if (!pixels_.WritesInto(target))
+        pixels_ = PixelWriter(target);
+    pixels_.SetColour(colour);
+    return pixels_;
 }
 
-inline void ImageSurface::Plot(int x, int y)
-{
-    if (unsigned(x) < unsigned(bitsWidth_) && unsigned(y) < unsigned(bitsHeight_))
-        reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = pixel_;
-}
-
-void ImageSurface::PlotPoint(double px, double py)
-{
-    if (px > -0.5 && py > -0.5 && px < bitsWidth_ && py < bitsHeight_)
-        Plot(Snap(px), Snap(py));
-}
-
-// Both end pixels included, as a one-pixel pen draws them.
-void ImageSurface::PlotLine(double x1, double y1, double x2, double y2)
-{
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-        return;
-    const double w = bitsWidth_, h = bitsHeight_;
-    auto inside = [&](double x, double y) { return x >= -1 && y >= -1 && x <= w && y <= h; };
-    // Only what lies on the image is walked, however far the ends reach.
-    if ((!inside(x1, y1) || !inside(x2, y2)) && !ClipSegment(x1, y1, x2, y2, -1, -1, w, h))
-        return;
-    int ax = Snap(x1), ay = Snap(y1);
-    const int bx = Snap(x2), by = Snap(y2);
-    if (ay == by) {
-        if (unsigned(ay) >= unsigned(bitsHeight_))
-            return;
-        const int from = std::max(0, std::min(ax, bx)), to = std::min(bitsWidth_ - 1, std::max(ax, bx));
-        QRgb* row = reinterpret_cast<QRgb*>(bits_ + ay * stride_);
-        std::fill(row + from, row + to + 1, pixel_);
-        return;
-    }
-    if (ax == bx) {
-        if (unsigned(ax) >= unsigned(bitsWidth_))
-            return;
-        const int from = std::max(0, std::min(ay, by)), to = std::min(bitsHeight_ - 1, std::max(ay, by));
-        for (int y = from; y <= to; ++y)
-            reinterpret_cast<QRgb*>(bits_ + y * stride_)[ax] = pixel_;
-        return;
-    }
-    const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        Plot(ax, ay);
-        if (ax == bx && ay == by)
-            break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            ax += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            ay += sy;
-        }
-    }
-}
-
-// The circle's pixels by the midpoint walk; one pixel for a circle smaller than a pixel.
-void ImageSurface::PlotCircle(double cx, double cy, double r)
-{
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r))
-        return;
-    r = std::fabs(r);
-    if (r < 0.5) {
-        PlotPoint(cx, cy);
-        return;
-    }
-    if (cx + r < -1 || cy + r < -1 || cx - r > bitsWidth_ + 1 || cy - r > bitsHeight_ + 1)
-        return;
-    if (r > LargestWalkedRadius || std::fabs(cx) > SafeRange || std::fabs(cy) > SafeRange) {
-        QPainter& p = Painter();
-        p.setPen(QPen(QColor(pixel_), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(cx, cy), r, r);
-        return;
-    }
-    const int radius = Snap(r);
-    const int x0 = Snap(cx), y0 = Snap(cy);
-    if (x0 - radius >= 0 && y0 - radius >= 0 && x0 + radius < bitsWidth_ && y0 + radius < bitsHeight_) {
-        // Wholly on the image, as nearly every pin is: the same walk without a test per pixel.
-        WalkCircle(x0, y0, radius,
-                   [this](int px, int py) { reinterpret_cast<QRgb*>(bits_ + py * stride_)[px] = pixel_; });
-        return;
-    }
-    WalkCircle(x0, y0, radius, [this](int px, int py) { Plot(px, py); });
-}
-
-const QImage& ImageSurface::Image() const
+// The pending fill lands and the painter ends; the pixels kept for drawing are dropped,
+// since a copy of the image handed out shares them until one side writes, and a new
+// image may be made where the old one lay. The next drawing takes them afresh.
+void ImageSurface::Release()
 {
     ApplyPendingClear();
-    bits_ = nullptr;
     EndPainter();
+    pixels_ = PixelWriter();
+}
+
+const QImage& ImageSurface::Image()
+{
+    Release();
     notified_ = false;
     return image_;
 }
 
-QImage ImageSurface::Shown() const
+QImage ImageSurface::Shown()
 {
     const QImage& base = Image();
     if (overlay_.isNull())
@@ -350,7 +204,7 @@ QImage ImageSurface::Shown() const
     return shown;
 }
 
-void ImageSurface::Present(QPainter& painter) const
+void ImageSurface::Present(QPainter& painter)
 {
     const QImage& base = Image();
     const QRectF target(0, 0, widthPx_, heightPx_);
@@ -363,7 +217,6 @@ void ImageSurface::Present(QPainter& painter) const
 // SetBackdrop then ClearDrawing at every redraw) costs nothing.
 void ImageSurface::ClearDrawing()
 {
-    bits_ = nullptr;
     currentX_ = currentY_ = 0;
     if (painterTarget_ == &overlay_)
         EndPainter();
@@ -373,12 +226,13 @@ void ImageSurface::ClearDrawing()
     Changed();
 }
 
-void ImageSurface::ApplyPendingClear() const
+void ImageSurface::ApplyPendingClear()
 {
     if (!clearPending_)
         return;
     clearPending_ = false;
-    bits_ = nullptr;
+    // Row by row rather than QImage::fill, whose streaming stores would leave the image
+    // out of the cache that the drawing is about to write into.
     uchar* bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     const QRgb pixel = background_ | 0xff000000u;
@@ -406,10 +260,9 @@ void ImageSurface::SetBackdrop(const QImage* image)
     persistent_ = true;
     ClearDrawing();
     persistent_ = wasPersistent;
-    bits_ = nullptr;
 }
 
-QImage ImageSurface::CaptureImage() const
+QImage ImageSurface::CaptureImage()
 {
     QImage copy = Image().copy();
     copy.setDevicePixelRatio(dpr_);
@@ -418,75 +271,30 @@ QImage ImageSurface::CaptureImage() const
 
 void ImageSurface::DrawLine(float x1, float y1, float x2, float y2, QRgb colour)
 {
-    BeginPixels(colour);
     const double k = DevicePerTwip();
-    PlotLine(x1 * k, y1 * k, x2 * k, y2 * k);
+    Pixels(colour).Line(x1 * k, y1 * k, x2 * k, y2 * k);
     currentX_ = x2;
     currentY_ = y2;
 }
 
 void ImageSurface::DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour)
 {
-    BeginPixels(colour.value_or(fore_));
     const double k = DevicePerTwip();
-    PlotBox(x1 * k, y1 * k, x2 * k, y2 * k);
+    Pixels(colour.value_or(fore_)).Box(x1 * k, y1 * k, x2 * k, y2 * k);
     currentX_ = x2;
     currentY_ = y2;
 }
 
-// A row's pixels between two x, as PlotLine draws a level line: its ends held to one
-// pixel beyond the image, then rounded.
-void ImageSurface::FillRow(int y, double x1, double x2)
-{
-    if (unsigned(y) >= unsigned(bitsHeight_))
-        return;
-    const double w = bitsWidth_;
-    const int a = Snap(std::clamp(x1, -1.0, w)), b = Snap(std::clamp(x2, -1.0, w));
-    const int from = std::max(0, std::min(a, b)), to = std::min(bitsWidth_ - 1, std::max(a, b));
-    QRgb* row = reinterpret_cast<QRgb*>(bits_ + y * stride_);
-    std::fill(row + from, row + to + 1, pixel_);
-}
-
-// A column's pixels between two y, as PlotLine draws an upright line.
-void ImageSurface::FillColumn(int x, double y1, double y2)
-{
-    if (unsigned(x) >= unsigned(bitsWidth_))
-        return;
-    const double h = bitsHeight_;
-    const int a = Snap(std::clamp(y1, -1.0, h)), b = Snap(std::clamp(y2, -1.0, h));
-    const int from = std::max(0, std::min(a, b)), to = std::min(bitsHeight_ - 1, std::max(a, b));
-    for (int y = from; y <= to; ++y)
-        reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = pixel_;
-}
-
-// The four sides as PlotLine draws them, with the rounding and clipping done once per
-// side rather than once per end.
-void ImageSurface::PlotBox(double l, double t, double r, double b)
-{
-    if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(r) || !std::isfinite(b)) {
-        PlotLine(l, t, r, t);
-        PlotLine(r, t, r, b);
-        PlotLine(r, b, l, b);
-        PlotLine(l, b, l, t);
-        return;
-    }
-    const double w = bitsWidth_, h = bitsHeight_;
-    // A side whose line lies wholly beyond the image's one-pixel margin draws nothing.
-    if (t >= -1 && t <= h)
-        FillRow(Snap(t), l, r);
-    if (r >= -1 && r <= w)
-        FillColumn(Snap(r), t, b);
-    if (b >= -1 && b <= h)
-        FillRow(Snap(b), l, r);
-    if (l >= -1 && l <= w)
-        FillColumn(Snap(l), t, b);
-}
-
 void ImageSurface::DrawCircle(float x, float y, float radius, QRgb colour)
 {
-    BeginPixels(colour);
     const double k = DevicePerTwip();
-    PlotCircle(x * k, y * k, double(radius) * k);
+    const double cx = x * k, cy = y * k, r = double(radius) * k;
+    if (!Pixels(colour).Circle(cx, cy, r)) {
+        QPainter& p = Painter();
+        p.setPen(QPen(QColor(colour | 0xff000000u), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(cx, cy), std::fabs(r), std::fabs(r));
+    }
     currentX_ = x;
     currentY_ = y;
 }
@@ -536,8 +344,5 @@ void ImageSurface::PaintImage(const QImage& image, float x, float y)
 
 void ImageSurface::SetPersistentDrawing(bool on)
 {
-    if (on == persistent_)
-        return;
     persistent_ = on;
-    bits_ = nullptr;
 }

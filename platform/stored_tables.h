@@ -1,7 +1,7 @@
 #pragma once
 // The tables the reader helper sent, kept as compact typed values: every text once in a
 // pool, every cell in 16 bytes. The board statements are answered from here directly when
-// that gives SQLite's answer (see quick_statements.h), and the SQLite copy is made from
+// that gives SQLite's answer (see board/quick_statements.h), and the SQLite copy is made from
 // here only when it is needed.
 #include "platform/reader_stream.h"
 

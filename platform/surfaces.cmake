@@ -1,6 +1,7 @@
 # The drawing surfaces: the screen image and the printer's page.
 add_library(quillon_surfaces STATIC
     ${CMAKE_CURRENT_LIST_DIR}/image_surface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pixel_writer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printer_page.cpp
 )
 target_link_libraries(quillon_surfaces PUBLIC Qt6::Gui Qt6::Widgets Qt6::PrintSupport)

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libgl-dev
   mdbtools-dev libseccomp-dev libsqlite3-dev
   xvfb xauth x11-apps desktop-file-utils shared-mime-info
-  clang libclang-rt-14-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   # The full-width colon of the find prompts: no font of a plain desktop draws it.
   fonts-droid-fallback
 )
@@ -22,7 +22,12 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
-# The independent Jet reader the tests compare our files with.
-if [ -f tools/mdb-reader-check/package.json ] && [ ! -d tools/mdb-reader-check/node_modules/mdb-reader ]; then
-  (cd tools/mdb-reader-check && npm ci --no-audit --no-fund --silent 2>/dev/null || npm install --no-audit --no-fund --silent)
+# The independent Jet reader the tests compare our files with, exactly as the lock file
+# pins it. Without the registry the set-up goes on, and mdb_reader_test is skipped.
+reader=tools/mdb-reader-check
+if [ -f "$reader/package-lock.json" ] && [ ! -f "$reader/node_modules/mdb-reader/package.json" ]; then
+  if ! (cd "$reader" && npm ci --no-audit --no-fund --silent --fetch-retries=1 --fetch-retry-maxtimeout=5000 \
+        --fetch-timeout=30000); then
+    echo "mdb-reader could not be installed (is the npm registry reachable?): mdb_reader_test will be skipped." >&2
+  fi
 fi

@@ -32,6 +32,8 @@ private slots:
     void backdropShowsAfterClear();
     void rubberBandOverABackdrop();
     void captureIsIndependent();
+    void keptImageStaysAsItWas_data();
+    void keptImageStaysAsItWas();
     void paintImageMirrorsOnNegativeWidth();
     void paintImageNaturalSize_data();
     void paintImageNaturalSize();
@@ -228,6 +230,51 @@ void ImageSurfaceTest::captureIsIndependent()
     s.DrawLine(0, 150, 750, 150, Red);
     QCOMPARE(At(before, 20, 10), Black);
     QCOMPARE(At(s.Image(), 20, 10), Red);
+}
+
+void ImageSurfaceTest::keptImageStaysAsItWas_data()
+{
+    QTest::addColumn<QString>("drawing");
+    QTest::newRow("a line") << QStringLiteral("line");
+    QTest::newRow("a box") << QStringLiteral("box");
+    QTest::newRow("a circle") << QStringLiteral("circle");
+    QTest::newRow("a text") << QStringLiteral("text");
+    QTest::newRow("an image") << QStringLiteral("image");
+    QTest::newRow("a clear") << QStringLiteral("clear");
+}
+
+// A copy of Image() shares its pixels until one side writes: the next drawing, by
+// pixels or by painter, must go to the surface's own pixels, never into the copy.
+void ImageSurfaceTest::keptImageStaysAsItWas()
+{
+    QFETCH(QString, drawing);
+    ImageSurface s(60, 40);
+    const auto draw = [&](QRgb colour) {
+        if (drawing == QLatin1String("line"))
+            s.DrawLine(0, 150, 750, 300, colour);
+        else if (drawing == QLatin1String("box"))
+            s.DrawBox(150, 150, 600, 450, colour);
+        else if (drawing == QLatin1String("circle"))
+            s.DrawCircle(450, 300, 150, colour);
+        else if (drawing == QLatin1String("text"))
+            s.DrawText(QStringLiteral("MWM"));
+        else if (drawing == QLatin1String("image")) {
+            QImage patch(10, 10, QImage::Format_RGB32);
+            patch.fill(colour);
+            s.PaintImage(patch, 150, 150);
+        } else {
+            s.ClearDrawing();
+            s.DrawLine(0, 0, 0, 0, colour); // the clear takes effect at the next drawing
+        }
+    };
+    s.SetBackgroundColour(Green);
+    draw(Red); // whatever the surface keeps open for drawing is open now
+    const QImage kept = s.Image();
+    const QImage before = kept.copy();
+    s.SetForeColour(Red);
+    draw(Green);
+    QCOMPARE(kept, before);
+    QVERIFY(s.Image() != before);
 }
 
 void ImageSurfaceTest::paintImageMirrorsOnNegativeWidth()

@@ -18,7 +18,7 @@ public:
     float Height() const override { return 0; }
     void ClearDrawing() override {}
     void SetBackdrop(const QImage*) override {}
-    QImage CaptureImage() const override { return {}; }
+    QImage CaptureImage() override { return {}; }
     void DrawLine(float, float, float, float, QRgb) override {}
     void DrawBox(float, float, float, float, std::optional<QRgb>) override {}
     void DrawCircle(float, float, float, QRgb) override {}

@@ -18,7 +18,8 @@ struct ReadColumn {
 struct ReadTable {
     QString name;
     std::vector<ReadColumn> columns;
-    std::vector<std::vector<QVariant>> rows; // null QVariant for a null; double, qlonglong or QString otherwise
+    std::vector<std::vector<QVariant>>
+        rows; // null QVariant for a null; double, qlonglong or QString otherwise
 };
 
 // The user tables in catalog order (only those named, when some are), read with libmdb.
@@ -26,9 +27,10 @@ struct ReadTable {
 // reports an empty text as a null.
 std::vector<ReadTable> ReadWithLibmdb(const QString& path, const QStringList& only = {});
 
-// The same through mdb-reader under node; throws when node or the reader fails. Returns no
-// tables and sets *readerMissing when the reader is not installed.
-std::vector<ReadTable> ReadWithMdbReader(const QString& path, bool* readerMissing, const QStringList& only = {});
+// Why mdb-reader cannot run here (node or the package is missing), or an empty text.
+QString MdbReaderMissing();
+// The same through mdb-reader under node; throws when node or the reader fails or is missing.
+std::vector<ReadTable> ReadWithMdbReader(const QString& path, const QStringList& only = {});
 
 struct CompareOptions {
     bool emptyTextIsNull = false; // libmdb cannot tell the two apart

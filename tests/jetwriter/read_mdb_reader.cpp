@@ -37,19 +37,31 @@ QVariant ValueOf(const QJsonValue& value, const QString& type)
 
 } // namespace
 
-std::vector<ReadTable> ReadWithMdbReader(const QString& path, bool* readerMissing, const QStringList& only)
+QString MdbReaderMissing()
+{
+    if (QStandardPaths::findExecutable("node").isEmpty())
+        return QStringLiteral("node is not on the PATH");
+    const QString package = QStringLiteral(MDB_READER_CHECK_DIR "/node_modules/mdb-reader/package.json");
+    if (!QFileInfo::exists(package))
+        return QStringLiteral("%1 is missing (scripts/setup.sh installs it with npm ci; the npm registry may "
+                              "have been out of reach)")
+            .arg(package);
+    return {};
+}
+
+std::vector<ReadTable> ReadWithMdbReader(const QString& path, const QStringList& only)
 {
     const QString folder = QStringLiteral(MDB_READER_CHECK_DIR);
+    if (const QString missing = MdbReaderMissing(); !missing.isEmpty())
+        throw std::runtime_error("mdb-reader cannot run: " + missing.toStdString());
     const QString node = QStandardPaths::findExecutable("node");
-    *readerMissing = node.isEmpty() || !QFileInfo::exists(folder + "/node_modules/mdb-reader/package.json");
-    if (*readerMissing)
-        return {};
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(node, QStringList{folder + "/dump-tables.mjs", QFileInfo(path).absoluteFilePath()} + only);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error("mdb-reader failed on " + path.toStdString() + ": "
-                                 + process.readAllStandardError().toStdString());
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        throw std::runtime_error("mdb-reader failed on " + path.toStdString() + ": " +
+                                 process.readAllStandardError().toStdString());
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(process.readAllStandardOutput(), &error);
     if (error.error != QJsonParseError::NoError)
@@ -65,7 +77,9 @@ std::vector<ReadTable> ReadWithMdbReader(const QString& path, bool* readerMissin
             const QJsonArray cells = r.toArray();
             std::vector<QVariant> row;
             for (qsizetype i = 0; i < cells.size(); ++i)
-                row.push_back(ValueOf(cells[i], i < qsizetype(table.columns.size()) ? table.columns[size_t(i)].type : QString()));
+                row.push_back(ValueOf(cells[i], i < qsizetype(table.columns.size())
+                                                    ? table.columns[size_t(i)].type
+                                                    : QString()));
             table.rows.push_back(std::move(row));
         }
         tables.push_back(std::move(table));

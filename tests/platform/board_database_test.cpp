@@ -1,6 +1,7 @@
 // The board statements on board files written at run time: the answers must be the ones
 // Jet gives (nulls skipped by aggregates, one row of nulls over an empty table, text
-// compared and grouped without case, rows in the file's order).
+// compared and grouped without case, rows in the file's order), as a load gets them.
+#include "board/quick_statements.h"
 #include "platform/board_database.h"
 #include "tools/jet/board_tables.h"
 
@@ -83,7 +84,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, expected);
         BoardDatabase db(bare ? bare_ : board_);
-        ResultSet rs = db.Run(QLatin1String(kExtents) + table);
+        ResultSet rs = RunBoardStatement(db, QLatin1String(kExtents) + table);
         QVERIFY(rs.IsOpen());
         QCOMPARE(rs.RowCount(), qsizetype(1));
         QVERIFY(!rs.IsEmpty());
@@ -112,7 +113,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, expected);
         BoardDatabase db(board_);
-        ResultSet rs = db.Run(sql);
+        ResultSet rs = RunBoardStatement(db, sql);
         QCOMPARE(rs.RowCount(), qsizetype(expected.count(u';') + 1));
         QCOMPARE(Render(rs, {key}), expected);
     }
@@ -133,7 +134,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, expected);
         BoardDatabase db(board_);
-        ResultSet rs = db.Run(sql);
+        ResultSet rs = RunBoardStatement(db, sql);
         QCOMPARE(rs.RowCount(), qsizetype(expected.size()));
         QStringList boxes;
         for (; !rs.AtEnd(); rs.MoveNext()) {
@@ -151,14 +152,14 @@ private slots:
     void valuesKeepTheirKind()
     {
         BoardDatabase db(board_);
-        ResultSet rs = db.Run(QStringLiteral("select * from pin"));
+        ResultSet rs = RunBoardStatement(db, QStringLiteral("select * from pin"));
         QCOMPARE(rs.ColumnCount(), 8);
         QCOMPARE(rs.Value(QStringLiteral("x")).typeId(), int(QMetaType::Double));
         QCOMPARE(rs.Value(QStringLiteral("PIN")).typeId(), int(QMetaType::LongLong));
         QCOMPARE(rs.Value(QStringLiteral("layer")).toLongLong(), 1LL);
         QCOMPARE(rs.Value(QStringLiteral("part")).typeId(), int(QMetaType::QString));
 
-        ResultSet nails = db.Run(QStringLiteral("select * from Nail"));
+        ResultSet nails = RunBoardStatement(db, QStringLiteral("select * from Nail"));
         nails.MoveNext();
         QVERIFY(nails.Value(QStringLiteral("NetName")).isNull());
         nails.MoveNext();
@@ -180,7 +181,7 @@ private slots:
                         {Null, Null, Null, Null, Null, Null, Null}}};
         WriteJetFile(path, {types});
         BoardDatabase db(path);
-        ResultSet rs = db.Run(QStringLiteral("select * from layout"));
+        ResultSet rs = RunBoardStatement(db, QStringLiteral("select * from layout"));
         QCOMPARE(rs.RowCount(), qsizetype(2));
         QCOMPARE(rs.Value(QStringLiteral("b")), QVariant(qlonglong(255)));
         QCOMPARE(rs.Value(QStringLiteral("i")), QVariant(qlonglong(-32768)));
@@ -197,14 +198,14 @@ private slots:
     void resultSetCountsBeforeReading()
     {
         BoardDatabase db(board_);
-        ResultSet none = db.Run(QStringLiteral("select * from pin where layer=7"));
+        ResultSet none = RunBoardStatement(db, QStringLiteral("select * from pin where layer=7"));
         QVERIFY(none.IsOpen());
         QVERIFY(none.IsEmpty());
         QVERIFY(none.AtEnd());
         QCOMPARE(none.RowCount(), qsizetype(0));
         QCOMPARE(none.ColumnCount(), 8);
 
-        ResultSet outline = db.Run(QStringLiteral("select * from layout"));
+        ResultSet outline = RunBoardStatement(db, QStringLiteral("select * from layout"));
         QCOMPARE(outline.RowCount(), qsizetype(4));
         QCOMPARE(outline.ColumnCount(), 4);
         QCOMPARE(outline.Value(QStringLiteral("group")).toString(), QStringLiteral("1"));
@@ -219,7 +220,7 @@ private slots:
     void unknownResultColumnIsAnError()
     {
         BoardDatabase db(board_);
-        ResultSet rs = db.Run(QStringLiteral("select * from layout"));
+        ResultSet rs = RunBoardStatement(db, QStringLiteral("select * from layout"));
         try {
             rs.Value(QStringLiteral("Grop"));
             QFAIL("a column that is not there was read");
@@ -254,7 +255,7 @@ private slots:
         WriteJetFile(path, tables);
         BoardDatabase db(path);
         try {
-            db.Run(sql);
+            RunBoardStatement(db, sql);
             QFAIL("the statement ran");
         } catch (const LoadError& e) {
             QVERIFY2(e.text().contains(expected), qPrintable(e.text()));
@@ -278,7 +279,7 @@ private slots:
 
         {
             BoardDatabase db(path);
-            QCOMPARE(db.Run(QStringLiteral("select * from pin")).RowCount(), qsizetype(9));
+            QCOMPARE(RunBoardStatement(db, QStringLiteral("select * from pin")).RowCount(), qsizetype(9));
         }
 
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -304,14 +305,14 @@ private slots:
         patient.wallMilliseconds = 600000;
         patient.maxCpuSeconds = 600;
         BoardDatabase db(path, patient);
-        ResultSet all = db.Run(QStringLiteral("select * from pin"));
+        ResultSet all = RunBoardStatement(db, QStringLiteral("select * from pin"));
         QCOMPARE(all.RowCount(), qsizetype(count));
         for (int i = 0; !all.AtEnd(); all.MoveNext(), ++i) {
             if (all.Value(QStringLiteral("X")).toInt() != i % 1000 || all.Value(QStringLiteral("Y")).toInt() != i / 1000)
                 QFAIL(qPrintable(QStringLiteral("row %1 is out of place").arg(i)));
         }
-        QCOMPARE(db.Run(QStringLiteral("select * from pin where layer=1 or layer=0")).RowCount(), qsizetype(166667));
-        QCOMPARE(db.Run(QLatin1String(kTopParts)).RowCount(), qsizetype(count / 40));
+        QCOMPARE(RunBoardStatement(db, QStringLiteral("select * from pin where layer=1 or layer=0")).RowCount(), qsizetype(166667));
+        QCOMPARE(RunBoardStatement(db, QLatin1String(kTopParts)).RowCount(), qsizetype(count / 40));
     }
 
     // Table and column names of the file match the statements without case.
@@ -323,7 +324,7 @@ private slots:
         layout.columns[0].name = QStringLiteral("X");
         WriteJetFile(path, {layout, PinTable({}), NailTable({})});
         BoardDatabase db(path);
-        ResultSet rs = db.Run(QLatin1String(kExtents) + QStringLiteral("layout"));
+        ResultSet rs = RunBoardStatement(db, QLatin1String(kExtents) + QStringLiteral("layout"));
         QCOMPARE(Render(rs, {"Xmax", "Xmin", "Ymax", "Ymin"}), QStringLiteral("5,5,-6,-6"));
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A statement's answer as text that keeps every distinction (type, the bits of a double,
 // exact text), or the error it ends in: two equal texts mean two equal answers.
+#include "board/quick_statements.h"
 #include "platform/board_database.h"
 #include "platform/load_error.h"
 
@@ -44,7 +45,7 @@ inline QString Describe(ResultSet& rs)
 inline QString Outcome(BoardDatabase& db, const QString& sql, bool inSqlite)
 {
     try {
-        ResultSet rs = inSqlite ? db.RunInSqlite(sql) : db.Run(sql);
+        ResultSet rs = inSqlite ? db.Run(sql) : RunBoardStatement(db, sql);
         return Describe(rs);
     } catch (const LoadError& e) {
         return QStringLiteral("error: ") + e.text();

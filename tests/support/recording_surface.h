@@ -49,11 +49,10 @@ public:
     {
         calls.push_back({QStringLiteral("SetBackdrop"), {}, {}, {}, image ? *image : QImage()});
     }
-    QImage CaptureImage() const override
+    QImage CaptureImage() override
     {
-        auto* self = const_cast<RecordingSurface*>(this);
-        ++self->captures;
-        self->calls.push_back({QStringLiteral("CaptureImage"), {double(captures)}, {}, {}, {}});
+        ++captures;
+        calls.push_back({QStringLiteral("CaptureImage"), {double(captures)}, {}, {}, {}});
         QImage tag(1, 1, QImage::Format_RGB32);
         tag.fill(QColor::fromRgb(QRgb(captures)));
         return tag;

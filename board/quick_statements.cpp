@@ -1,4 +1,4 @@
-#include "platform/quick_statements.h"
+#include "board/quick_statements.h"
 
 #include "board/board_statements.h"
 #include "platform/jet_text_order.h"
@@ -299,4 +299,11 @@ std::optional<ResultSet> QuickAnswer(const StoredTables& tables, const QString& 
     if (sql == TopNails)
         return NailsOn(tables, sql, "(T)");
     return std::nullopt;
+}
+
+ResultSet RunBoardStatement(BoardDatabase& db, const QString& sql)
+{
+    if (std::optional<ResultSet> answer = QuickAnswer(db.Tables(), sql))
+        return std::move(*answer);
+    return db.Run(sql);
 }

@@ -4,14 +4,14 @@
 // SQL has rules of its own, and on a generated board, where every statement must be
 // answered the quick way.
 #include "board/board_statements.h"
-#include "collecting_sink.h"
+#include "board/quick_statements.h"
 #include "platform/board_database.h"
 #include "platform/load_error.h"
-#include "platform/quick_statements.h"
 #include "platform/reader_stream.h"
 #include "platform/stored_tables.h"
-#include "reader_stream_builder.h"
-#include "result_text.h"
+#include "tests/platform/collecting_sink.h"
+#include "tests/platform/reader_stream_builder.h"
+#include "tests/platform/result_text.h"
 #include "tools/jet/jet_writer.h"
 #include "tools/qnmake/board_generator.h"
 
