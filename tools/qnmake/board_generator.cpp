@@ -242,6 +242,17 @@ std::optional<BoardRecipe> RecipeNamed(const QString& name)
     return std::nullopt;
 }
 
+std::optional<BoardRecipe> RecipeForPins(int pins)
+{
+    if (pins < MinGeneratedPins || pins > MaxGeneratedPins)
+        return std::nullopt;
+    const BoardRecipe huge = *RecipeNamed("huge");
+    const double grow = double(pins) / huge.pins;
+    const auto scaled = [grow](int count) { return std::max(1, int(std::lround(count * grow))); };
+    return BoardRecipe{huge.width * std::sqrt(grow), huge.height * std::sqrt(grow), scaled(huge.parts), pins,
+                       scaled(huge.nails),          huge.outlinePoints,             scaled(huge.throughHoleParts)};
+}
+
 std::vector<JetTable> GenerateBoard(const BoardRecipe& recipe, uint64_t seed)
 {
     Random random(seed);
