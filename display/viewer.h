@@ -5,9 +5,9 @@
 // dialogs, so every routine runs without a screen.
 #include "board/board_model.h"
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <memory>
 #include <optional>
 
 class Surface;
@@ -29,6 +29,6 @@ struct Viewer {
 
     QImage PressImage{};                      // the canvas at the last press
     std::optional<QImage> NavigatorImage{};   // the outline as drawn in the navigator
-    QWidget* owner = nullptr;                 // the main window, owner of the windows below
-    std::unique_ptr<QWidget> NailDetailWindow{}; // frmNailDetail, created on first use
+    QWidget* owner = nullptr;                 // the main window: parent, so owner, of the windows below
+    QPointer<QWidget> NailDetailWindow{};     // frmNailDetail, created on first use, owned by its parent
 };

@@ -1,7 +1,7 @@
 #include "help/frm_about.h"
 #include "help/logo.h"
-#include "help/twips.h"
 #include "platform/dialogs.h"
+#include "platform/twips.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "help/frm_help.h"
 #include "help/logo.h"
-#include "help/twips.h"
+#include "platform/twips.h"
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>

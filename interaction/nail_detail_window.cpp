@@ -1,6 +1,6 @@
 #include "interaction/nail_detail_window.h"
 
-#include "interaction/twips.h"
+#include "platform/twips.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -12,21 +12,22 @@ frmNailDetail::frmNailDetail(QWidget* owner)
 {
     setWindowTitle(QStringLiteral("Nail Detail"));
     setModal(false);
-    setFixedSize(TwipsToPixels(*this, 3975), TwipsToPixels(*this, 5520));
-    move(TwipsToPixels(*this, 1545), TwipsToPixels(*this, 1485));
+    const double dpi = logicalDpiX();
+    setFixedSize(TwipsToPixels(3975, dpi), TwipsToPixels(5520, dpi));
+    move(TwipsToPixels(1545, dpi), TwipsToPixels(1485, dpi));
 
     labNail = new QLabel(QStringLiteral("Label1"), this);
-    labNail->setGeometry(TwipsRect(*this, 120, 120, 1095, 255));
+    labNail->setGeometry(TwipsRect(120, 120, 1095, 255, dpi));
     labNet = new QLabel(QStringLiteral("Label2"), this);
-    labNet->setGeometry(TwipsRect(*this, 1440, 120, 2055, 255));
+    labNet->setGeometry(TwipsRect(1440, 120, 2055, 255, dpi));
     // They show board texts, never markup.
     labNail->setTextFormat(Qt::PlainText);
     labNet->setTextFormat(Qt::PlainText);
     lstDetail = new QListWidget(this);
-    lstDetail->setGeometry(TwipsRect(*this, 120, 600, 3615, 4155));
+    lstDetail->setGeometry(TwipsRect(120, 600, 3615, 4155, dpi));
     lstDetail->setSortingEnabled(false);
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setGeometry(TwipsRect(*this, 720, 4920, 2055, 495));
+    cmdClose->setGeometry(TwipsRect(720, 4920, 2055, 495, dpi));
     cmdClose->setDefault(true);
     labNail->setAccessibleDescription(QStringLiteral("Nail"));
     labNet->setAccessibleDescription(QStringLiteral("Net"));

@@ -22,8 +22,9 @@ void ShowNetNails(Viewer& viewer)
 
     auto* window = qobject_cast<frmNailDetail*>(viewer.NailDetailWindow.get());
     if (!window) {
-        viewer.NailDetailWindow = std::make_unique<frmNailDetail>(viewer.owner);
-        window = static_cast<frmNailDetail*>(viewer.NailDetailWindow.get());
+        // The main window, its parent, owns it; the viewer only keeps track of it.
+        window = new frmNailDetail(viewer.owner);
+        viewer.NailDetailWindow = window;
     }
 
     window->labNail->setText(QStringLiteral("Nail:") + clicked.nail);

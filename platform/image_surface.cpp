@@ -161,7 +161,7 @@ void ImageSurface::Changed()
     }
 }
 
-PixelWriter& ImageSurface::Pixels(QRgb colour)
+inline PixelWriter& ImageSurface::Pixels(QRgb colour)
 {
     // Tested here, not in the calls: this runs for every pin of a quarter of a million.
     if (clearPending_)

@@ -36,6 +36,17 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double left, do
     return true;
 }
 
+// The pixels between two ends along a row or column of `size` pixels: the ends held to
+// one pixel beyond the image, then rounded, then cut to it. Nothing when from > to.
+struct Span {
+    int from, to;
+};
+Span Between(double end1, double end2, int size)
+{
+    const int a = Snap(std::clamp(end1, -1.0, double(size))), b = Snap(std::clamp(end2, -1.0, double(size)));
+    return {std::max(0, std::min(a, b)), std::min(size - 1, std::max(a, b))};
+}
+
 // The midpoint circle: each step plots the eight symmetric points of one octant.
 template <typename Plot> void WalkCircle(int x0, int y0, int radius, Plot plot)
 {
@@ -82,21 +93,17 @@ inline void PixelWriter::FillRow(int y, double x1, double x2)
 {
     if (unsigned(y) >= unsigned(height_))
         return;
-    const double w = width_;
-    const int a = Snap(std::clamp(x1, -1.0, w)), b = Snap(std::clamp(x2, -1.0, w));
-    const int from = std::max(0, std::min(a, b)), to = std::min(width_ - 1, std::max(a, b));
+    const Span span = Between(x1, x2, width_);
     QRgb* row = Row(y);
-    std::fill(row + from, row + to + 1, pixel_);
+    std::fill(row + span.from, row + span.to + 1, pixel_);
 }
 
 inline void PixelWriter::FillColumn(int x, double y1, double y2)
 {
     if (unsigned(x) >= unsigned(width_))
         return;
-    const double h = height_;
-    const int a = Snap(std::clamp(y1, -1.0, h)), b = Snap(std::clamp(y2, -1.0, h));
-    const int from = std::max(0, std::min(a, b)), to = std::min(height_ - 1, std::max(a, b));
-    for (int y = from; y <= to; ++y)
+    const Span span = Between(y1, y2, height_);
+    for (int y = span.from; y <= span.to; ++y)
         Row(y)[x] = pixel_;
 }
 

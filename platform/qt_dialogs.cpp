@@ -1,5 +1,4 @@
 #include "platform/qt_dialogs.h"
-#include "search/find_dialog.h"
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -7,6 +6,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
+#include <stdexcept>
 
 namespace {
 const QString AppTitle = QStringLiteral("Quillon");
@@ -68,7 +68,9 @@ std::optional<QString> QtDialogs::OpenFile(const QString& filter)
 
 Dialogs::FindFields QtDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)
 {
-    return RunFindDialog(owner_, title, prompt, preset);
+    if (!findWindow_)
+        throw std::logic_error("QtDialogs was made without a find window");
+    return findWindow_(owner_, title, prompt, preset);
 }
 
 void QtDialogs::RunModal(QDialog& window)

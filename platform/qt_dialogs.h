@@ -3,9 +3,17 @@
 #include "platform/dialogs.h"
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QtDialogs : public Dialogs {
 public:
+    // Runs the find window over an owner and gives back its fields. The window belongs to
+    // the search subsystem, and the program hands it in (RunFindDialog).
+    using FindWindow = std::function<FindFields(QWidget* owner, const QString& title, const QString& prompt,
+                                                const QString& preset)>;
+
+    // Without a find window, FindDialog throws: a program that finds hands one in.
+    explicit QtDialogs(FindWindow findWindow = {}) : findWindow_(std::move(findWindow)) {}
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
     void MessageBox(const QString& text, Icon icon = Icon::Error) override;
@@ -15,6 +23,7 @@ public:
     void RunModal(QDialog& window) override;
 
 private:
+    FindWindow findWindow_;
     QPointer<QWidget> owner_;
 };
 

@@ -163,8 +163,10 @@ struct ReaderStreamDecoder::State {
             if (!UsableName(name) || count == 0 || count > uint32_t(limits.maxColumns))
                 throw Damaged(
                     QStringLiteral("a table in the reader's output has no usable name or too many columns"));
-            if (tableNames.size() >= limits.maxTables || tableNames.contains(name.toLower()))
+            if (tableNames.contains(name.toLower()))
                 throw Damaged(QStringLiteral("the reader's output repeats a table"));
+            if (tableNames.size() >= limits.maxTables)
+                throw Damaged(QStringLiteral("the reader's output holds too many tables"));
             tableNames.insert(name.toLower());
             std::vector<ReaderColumn> columns;
             QSet<QString> columnNames;

@@ -1,8 +1,8 @@
 #pragma once
-// The tables the reader helper sent, kept as compact typed values: every text once in a
-// pool, every cell in 16 bytes. The board statements are answered from here directly when
-// that gives SQLite's answer (see board/quick_statements.h), and the SQLite copy is made from
-// here only when it is needed.
+// The tables the reader helper sent, kept as compact typed values: each distinct text in a
+// pool (its UTF-8 bytes and its decoded QString), every cell in 16 bytes. The board statements are answered
+// from here directly when that gives SQLite's answer (see board/quick_statements.h), and the SQLite copy is
+// made from here only when it is needed.
 #include "platform/reader_stream.h"
 
 #include <QString>
@@ -23,9 +23,10 @@ struct StoredValue {
     };
 };
 
-// Each distinct text once, by its UTF-8 bytes. An open-addressed index over one block of
-// bytes: a board brings a quarter of a million distinct texts, and a lookup per text cell
-// must not chase pointers round the heap.
+// Each distinct text, held twice: its UTF-8 bytes, which the index looks up and the quick
+// answers compare, and the decoded QString that result sets hand out. An open-addressed
+// index over one block of bytes: a board brings a quarter of a million distinct texts, and
+// a lookup per text cell must not chase pointers round the heap.
 class TextPool
 {
 public:

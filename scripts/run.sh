@@ -7,6 +7,6 @@ if [ -x "$bin/quillon" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-
   exec "$bin/quillon" "$board"
 fi
 if [ -x "$bin/quillon" ] && command -v xvfb-run >/dev/null; then
-  echo "No display: the viewer runs under Xvfb; its summary follows." >&2
+  echo "No display: the board's summary follows (xvfb-run $bin/quillon \"$board\" shows the viewer on a virtual screen)." >&2
 fi
 exec "$bin/quillon-inspect" "$board"

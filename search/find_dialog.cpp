@@ -1,6 +1,6 @@
 #include "search/find_dialog.h"
 
-#include "interaction/twips.h"
+#include "platform/twips.h"
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,14 +27,14 @@ protected:
 QLabel* MakeLabel(QWidget& parent, const QString& text, int left, int top, int width, int height)
 {
     auto* label = new QLabel(text, &parent);
-    label->setGeometry(TwipsRect(parent, left, top, width, height));
+    label->setGeometry(TwipsRect(left, top, width, height, parent.logicalDpiX()));
     return label;
 }
 
 QLineEdit* MakeField(QWidget& parent, int top)
 {
     auto* field = new FindField(&parent);
-    field->setGeometry(TwipsRect(parent, 1200, top, 3255, 285));
+    field->setGeometry(TwipsRect(1200, top, 3255, 285, parent.logicalDpiX()));
     return field;
 }
 
@@ -50,7 +50,7 @@ frmFind::frmFind(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Find Nail"));
-    setFixedSize(TwipsToPixels(*this, 4680), TwipsToPixels(*this, 3195));
+    setFixedSize(TwipsToPixels(4680, logicalDpiX()), TwipsToPixels(3195, logicalDpiX()));
 
     lblEg = MakeLabel(*this, QString(), 120, 120, 3975, 255);
     lblEg->setTextFormat(Qt::PlainText); // the example is a board text, never markup
@@ -63,7 +63,7 @@ frmFind::frmFind(QWidget* parent)
     Label3 = MakeLabel(*this, QStringLiteral("3's"), 120, 1560, 975, 255);
     Text3 = MakeField(*this, 1560);
     Command1 = new QPushButton(QStringLiteral("&OK"), this);
-    Command1->setGeometry(TwipsRect(*this, 1680, 2640, 1335, 375));
+    Command1->setGeometry(TwipsRect(1680, 2640, 1335, 375, logicalDpiX()));
     // Not the default button: Enter in a field moves on instead of confirming.
     Command1->setAutoDefault(false);
     Command1->setDefault(false);

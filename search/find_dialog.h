@@ -40,6 +40,6 @@ private:
 };
 
 // Creates a window over owner, runs it modally and returns the fields: the whole use of
-// the window in one call, for the platform's Dialogs.
+// the window in one call, the find window the program hands to its Qt dialogs.
 Dialogs::FindFields RunFindDialog(QWidget* owner, const QString& title, const QString& prompt,
                                   const QString& preset);

@@ -3,10 +3,10 @@
 #include "display/view_transform.h"
 #include "help/help_commands.h"
 #include "help/logo.h"
-#include "help/twips.h"
 #include "interaction/mouse.h"
 #include "platform/canvas_widget.h"
 #include "platform/printer_page.h"
+#include "platform/twips.h"
 #include "search/finds.h"
 #include "window/window_icon.h"
 #include <QAction>
@@ -54,7 +54,7 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
       logo_(QuillonLogo())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("No Image"));
+    SetCaption(QStringLiteral("No Image"));
     setWindowIcon(QuillonWindowIcon());
     viewer_.owner = this;
 
@@ -98,12 +98,12 @@ void Form1::CreateControls()
 
     Picture1 = new CanvasWidget(canvasSurface_, dpi_, client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(TwipsRect(120, 600, 8895, 6135, dpi_));
+    Picture1->setGeometry(PixelRect(DesignedCanvas));
     Picture1->setEnabled(false);
 
     picNavigate = new CanvasWidget(navigatorSurface_, dpi_, client);
     picNavigate->setObjectName(QStringLiteral("picNavigate"));
-    picNavigate->setGeometry(TwipsRect(1320, 720, 1815, 1455, dpi_));
+    picNavigate->setGeometry(PixelRect(DesignedNavigator));
     picNavigate->setFocusPolicy(Qt::NoFocus);
     picNavigate->setToolTip(QStringLiteral("Press \"F3\" to show or hide it "));
     picNavigate->hide();
@@ -220,16 +220,29 @@ void Form1::Run(const std::function<void(Viewer&)>& routine)
     ShowViewerState();
 }
 
+void Form1::RunOnPicture(const std::function<void(Viewer&)>& routine)
+{
+    viewer_.showPartNames = chkShowPartName->isChecked();
+    viewer_.enableRightMouse = chkEnableRightMouse->isChecked();
+    routine(viewer_);
+    ShowPicture();
+}
+
 void Form1::ShowViewerState()
 {
     lblTB->setText(viewer_.sideLabel);
     stbPanel1->setText(viewer_.statusText);
+    ShowPicture();
+    DescribeForAssistiveTools();
+}
+
+void Form1::ShowPicture()
+{
     picNavigate->setVisible(viewer_.navigatorVisible);
     if (viewer_.navigatorVisible)
         picNavigate->raise();
     Picture1->update();
     picNavigate->update();
-    DescribeForAssistiveTools();
 }
 
 void Form1::EnableAllControls()

@@ -90,10 +90,18 @@ private:
     void NameForAssistiveTools();
     // Draws the picture again when the window moves to a screen of another pixel ratio.
     void FollowScreenScale();
+    // The caption, and the window's name for screen readers with it.
+    void SetCaption(const QString& caption);
     // What screen readers read of the changing controls: the side, the status, the marks.
     void DescribeForAssistiveTools();
-    // Runs a routine of the viewer, then shows what it changed.
+    // Runs a command of the viewer (a menu item, a key, a click), then shows what it changed.
     void Run(const std::function<void(Viewer&)>& routine);
+    // Runs the pointer's press or move, which change the picture alone, then shows it.
+    void RunOnPicture(const std::function<void(Viewer&)>& routine);
+    // The canvas and the navigator as the viewer has them.
+    void ShowPicture();
+    // A place given in twips, in pixels at the window's dpi.
+    QRect PixelRect(const ControlGeometry& place) const;
 
     double dpi_;
     Dialogs& dialogs_;
@@ -103,8 +111,9 @@ private:
     QImage logo_;
     // Kept in twips: pixels would round the navigator's left of 10 twips away, and the
     // first-layout test would then fire at every resize.
-    ControlGeometry canvasPlace_{120, 600, 8895, 6135};
+    static constexpr ControlGeometry DesignedCanvas{120, 600, 8895, 6135};
     static constexpr ControlGeometry DesignedNavigator{1320, 720, 1815, 1455};
+    ControlGeometry canvasPlace_ = DesignedCanvas;
     ControlGeometry navigatorPlace_ = DesignedNavigator;
     bool opening_ = false;
     std::array<QString, 6> describedMarks_;   // the mark lists the canvas's description tells

@@ -61,16 +61,22 @@ void Form1::NameForAssistiveTools()
     DescribeForAssistiveTools();
 }
 
+void Form1::SetCaption(const QString& caption)
+{
+    setWindowTitle(CaptionFor(caption));
+    // The caption is a path, or "No Image": the name says whose window it is.
+    setAccessibleName(QStringLiteral("Quillon: ") + caption);
+}
+
+// Runs after every command, where the side, the status and the marks may change (the
+// pointer's moves change none of them): only what changed is set, so screen readers hear
+// of real changes alone.
 void Form1::DescribeForAssistiveTools()
 {
-    // Runs after every event, pointer moves included: only what changed is set, so
-    // screen readers hear of real changes alone.
     const auto name = [](QWidget* control, const QString& text) {
         if (control->accessibleName() != text)
             control->setAccessibleName(text);
     };
-    // The window's caption is a path, or "No Image": the name says whose window it is.
-    name(this, QStringLiteral("Quillon: ") + ShownCaption(windowTitle()));
     name(lblTB, QStringLiteral("Side shown: ") + lblTB->text());
     name(stbPanel1, stbPanel1->text().isEmpty() ? QStringLiteral("Status")
                                                 : QStringLiteral("Status: ") + stbPanel1->text());

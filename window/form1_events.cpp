@@ -1,8 +1,8 @@
 #include "display/window_layout.h"
-#include "help/twips.h"
 #include "interaction/keys.h"
 #include "interaction/mouse.h"
 #include "platform/canvas_widget.h"
+#include "platform/twips.h"
 #include "window/form1.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,11 +12,13 @@
 
 void Form1::WireCanvas()
 {
+    // A press or a move pans, draws the band or keeps the press picture: it never changes
+    // the side, the status or the marks, so only the picture needs showing again.
     Picture1->onPress = [this](int button, float x, float y) {
-        Run([=](Viewer& v) { CanvasMouseDown(v, button, x, y); });
+        RunOnPicture([=](Viewer& v) { CanvasMouseDown(v, button, x, y); });
     };
     Picture1->onMove = [this](int buttons, float x, float y) {
-        Run([=](Viewer& v) { CanvasMouseMove(v, buttons, x, y); });
+        RunOnPicture([=](Viewer& v) { CanvasMouseMove(v, buttons, x, y); });
     };
     Picture1->onRelease = [this](int button, float x, float y) {
         Run([=](Viewer& v) { CanvasMouseUp(v, button, x, y); });
@@ -61,12 +63,10 @@ void Form1::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
-namespace {
-QRect PixelRect(const ControlGeometry& g, double dpi)
+QRect Form1::PixelRect(const ControlGeometry& place) const
 {
-    return TwipsRect(g.left, g.top, g.width, g.height, dpi);
+    return TwipsRect(place.left, place.top, place.width, place.height, dpi_);
 }
-} // namespace
 
 void Form1::Form_Resize()
 {
@@ -87,13 +87,13 @@ void Form1::Form_Resize()
     canvasPlace_ = layout.canvas;
     navigatorPlace_ = layout.navigator;
 
-    const QRect canvasRect = PixelRect(canvasPlace_, dpi_);
+    const QRect canvasRect = PixelRect(canvasPlace_);
     Picture1->setGeometry(canvasRect);
     // A widget not yet shown gets its resize event later; the surface must have its size
     // now, before the logo is painted into it.
     canvasSurface_.SetDevicePixelRatio(devicePixelRatioF());
     canvasSurface_.SetPixelSize(canvasRect.width(), canvasRect.height());
-    const QRect navigatorRect = PixelRect(navigatorPlace_, dpi_);
+    const QRect navigatorRect = PixelRect(navigatorPlace_);
     picNavigate->setGeometry(navigatorRect);
     navigatorSurface_.SetDevicePixelRatio(devicePixelRatioF());
     navigatorSurface_.SetPixelSize(navigatorRect.width(), navigatorRect.height());

@@ -56,10 +56,10 @@ void Form1::OpenBoard(const QString& path)
         return;
     }
 
-    const QString previousCaption = windowTitle();
+    const QString previousCaption = ShownCaption(windowTitle());
     const QString previousSide = viewer_.sideLabel;
     viewer_.sideLabel = QStringLiteral("TOP");
-    setWindowTitle(CaptionFor(path));
+    SetCaption(path);
     ShowViewerState();
 
     opening_ = true;
@@ -81,7 +81,7 @@ void Form1::OpenBoard(const QString& path)
 
     if (cancelled || !failure.isEmpty()) {
         // The loader leaves the previous board whole; the window goes back to showing it.
-        setWindowTitle(previousCaption);
+        SetCaption(previousCaption);
         viewer_.sideLabel = previousSide;
         ShowViewerState();
         busy.Restore();

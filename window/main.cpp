@@ -1,4 +1,5 @@
 #include "platform/qt_dialogs.h"
+#include "search/find_dialog.h"
 #include "window/form1.h"
 #include <QApplication>
 
@@ -10,7 +11,7 @@ int main(int argc, char* argv[])
     // Ties the windows to the installed desktop entry (its icon and name on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("quillon"));
 
-    QtDialogs dialogs;
+    QtDialogs dialogs(RunFindDialog);
     Form1 form(dialogs, QApplication::arguments());
     dialogs.SetOwner(&form);
     form.showMaximized();

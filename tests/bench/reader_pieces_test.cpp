@@ -5,6 +5,7 @@
 #include "platform/reader_protocol.h"
 #include "platform/reader_stream.h"
 #include "tests/platform/collecting_sink.h"
+#include "tests/platform/reader_stream_builder.h"
 #include <QTest>
 
 using namespace reader_protocol;
@@ -13,30 +14,12 @@ namespace {
 
 const QString kPath = QStringLiteral("/boards/pieces.qn");
 
-std::string Framed(Frame type, const std::string& payload)
-{
-    std::string frame;
-    PutFrame(frame, type, payload);
-    return frame;
-}
-
-std::string Table(const std::string& name, const std::vector<std::pair<ColumnKind, std::string>>& columns)
-{
-    std::string payload;
-    PutText(payload, name);
-    PutU32(payload, uint32_t(columns.size()));
-    for (const auto& [kind, column] : columns) {
-        payload.push_back(char(kind));
-        PutText(payload, column);
-    }
-    return Framed(Frame::Table, payload);
-}
-
 // Two tables of rows holding every kind of value, ASCII texts and others.
 std::string GoodStream()
 {
-    std::string s(kMagic, sizeof kMagic);
-    s += Table("pin", {{ColumnKind::Number, "X"}, {ColumnKind::Text, "Part"}, {ColumnKind::Text, "Net"}});
+    std::string s = Magic();
+    s +=
+        TableFrame("pin", {{ColumnKind::Number, "X"}, {ColumnKind::Text, "Part"}, {ColumnKind::Text, "Net"}});
     const char* const parts[] = {"U1",
                                  "R\xC3\xBC"
                                  "ck",
@@ -56,11 +39,11 @@ std::string GoodStream()
         PutTextValue(row, i % 5 ? "GND" : "N\xC3\xA9t");
         s += Framed(Frame::Row, row);
     }
-    s += Table("Nail", {{ColumnKind::Text, "Nail"}});
+    s += TableFrame("Nail", {{ColumnKind::Text, "Nail"}});
     std::string row;
     PutTextValue(row, "TP1");
     s += Framed(Frame::Row, row);
-    s += Framed(Frame::End, {});
+    s += EndFrame();
     return s;
 }
 
@@ -127,10 +110,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("stream");
         const std::string good = GoodStream();
-        std::string badText = std::string(kMagic, sizeof kMagic) + Table("t", {{ColumnKind::Text, "A"}});
+        std::string badText = Magic() + TableFrame("t", {{ColumnKind::Text, "A"}});
         std::string row;
         PutTextValue(row, "ok\xC3");
-        badText += Framed(Frame::Row, row) + Framed(Frame::End, {});
+        badText += Framed(Frame::Row, row) + EndFrame();
         std::string failure;
         failure.push_back(char(Reason::Damaged));
         PutText(failure, "a data page is listed twice");
@@ -139,7 +122,7 @@ private slots:
         QTest::newRow("cut in a row") << Bytes(good.substr(0, good.size() / 2));
         QTest::newRow("no end") << Bytes(good.substr(0, good.size() - 5));
         QTest::newRow("past the end") << Bytes(good + "x");
-        QTest::newRow("a frame after the end") << Bytes(good + Framed(Frame::End, {}));
+        QTest::newRow("a frame after the end") << Bytes(good + EndFrame());
         QTest::newRow("unknown frame")
             << Bytes(good.substr(0, 4) + Framed(Frame('Q'), "abc") + good.substr(4));
         QTest::newRow("text not UTF-8") << Bytes(badText);

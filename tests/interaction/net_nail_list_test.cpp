@@ -46,6 +46,7 @@ private slots:
     void netWithoutPinsAndEmptyNet_data();
     void netWithoutPinsAndEmptyNet();
     void secondNailRefillsTheSameWindow();
+    void mainWindowOwnsTheList();
     void blankMarkListOpensNothing();
     void windowLayout();
     void escapeAndEnterClose_data();
@@ -117,6 +118,24 @@ void NetNailListTest::secondNailRefillsTheSameWindow()
     QCOMPARE(Window(board.viewer), first);
     QVERIFY(first->isVisible());
     QCOMPARE(first->labNail->text(), QStringLiteral("Nail:TP9"));
+}
+
+// The main window owns the list as its parent: when it goes, the list goes with it, once,
+// and the viewer no longer points at it.
+void NetNailListTest::mainWindowOwnsTheList()
+{
+    TestBoard board;
+    NetBoard(board);
+    auto* owner = new QWidget;
+    board.viewer.owner = owner;
+    board.model.TopNailMarks = QStringLiteral(" 1");
+    ShowNetNails(board.viewer);
+    QPointer<frmNailDetail> window = Window(board.viewer);
+    QVERIFY(window);
+    QCOMPARE(window->parentWidget(), owner);
+    delete owner;
+    QVERIFY(!window);
+    QVERIFY(!board.viewer.NailDetailWindow);
 }
 
 void NetNailListTest::blankMarkListOpensNothing()

@@ -32,6 +32,7 @@ inline PartBox MakeBox(double x1, double y1, double x2, double y2, const QString
 }
 
 struct TestBoard {
+    QWidget mainWindow; // stands for the main window: parent, and owner, of the net list window
     ImageSurface canvas{400, 300};
     ImageSurface navigator{100, 80};
     ScriptedDialogs dialogs;
@@ -60,5 +61,6 @@ struct TestBoard {
         model.BottomNails = {NailRecord{}};
         viewer.commandsEnabled = true;
         viewer.navigatorVisible = true;
+        viewer.owner = &mainWindow;
     }
 };

@@ -303,4 +303,63 @@ inline QString RealFileDifference(const std::vector<ReadTable>& read, const QStr
     return {};
 }
 
+// A reader the files are held to: how it reads a file's tables (only those named, when
+// some are), and what it cannot tell apart.
+struct JetReader {
+    QString name;
+    std::vector<ReadTable> (*read)(const QString& path, const QStringList& only);
+    CompareOptions options;
+};
+
+inline const JetReader Libmdb{"libmdb", ReadWithLibmdb, {.emptyTextIsNull = true}};
+inline const JetReader MdbReader{"mdb-reader", ReadWithMdbReader, {}};
+
+// The checks each reader's test runs, on the rows of the Add...Rows above.
+
+// The tables of the row, written to path, read back as written.
+inline void CheckRoundTrip(const JetReader& reader, const QString& path)
+{
+    QFETCH(std::vector<JetTable>, tables);
+    WriteJetFile(path, tables);
+    const QString difference = CompareTables(tables, reader.read(path, {}), reader.options);
+    QVERIFY2(difference.isEmpty(), qPrintable(reader.name + ": " + difference));
+}
+
+inline void CheckPastTheFirstBitmapPage(const JetReader& reader, const QString& path)
+{
+    const JetTable pins = WritePastTheFirstBitmapPage(path);
+    const qint64 size = QFileInfo(path).size();
+    const std::vector<ReadTable> read = reader.read(path, {"pin"});
+    QFile::remove(path);
+    QVERIFY2(size > 32736LL * 4096, "the file must reach past what one bitmap page maps");
+    QVERIFY2(size < 32736LL * 4096 + 500 * 4096, "the pins must start before the boundary");
+    const QString difference = CompareTables({pins}, read, reader.options);
+    QVERIFY2(difference.isEmpty(), qPrintable(reader.name + ": " + difference));
+}
+
+// The comparison names the difference a changed table makes.
+inline void CheckComparison(const JetReader& reader, const QString& path)
+{
+    QFETCH(int, mutation);
+    QFETCH(QString, expected);
+    WriteJetFile(path, {ComparisonPins()});
+    const std::vector<ReadTable> read = reader.read(path, {});
+    QCOMPARE(CompareTables({ComparisonPins()}, read), QString());
+    const QString difference = CompareTables({Mutated(ComparisonPins(), mutation)}, read);
+    QVERIFY2(difference.contains(expected), qPrintable(reader.name + ": " + difference));
+}
+
+inline void CheckRealFile(const JetReader& reader)
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, tables);
+    QFETCH(QList<int>, rowCounts);
+    QFETCH(QStringList, cells);
+    const QString path = SamplesDir() + "/" + file;
+    if (!QFileInfo::exists(path))
+        QSKIP(qPrintable("the Access samples are not here: " + path + " (set QUILLON_JET_SAMPLES)"));
+    const QString difference = RealFileDifference(reader.read(path, {}), tables, rowCounts, cells);
+    QVERIFY2(difference.isEmpty(), qPrintable(reader.name + ": " + difference));
+}
+
 } // namespace jet_cases

@@ -31,34 +31,17 @@ private:
 
 void JetWriterTest::roundTrip()
 {
-    QFETCH(std::vector<JetTable>, tables);
-    const QString path = Path(QTest::currentDataTag());
-    WriteJetFile(path, tables);
-    const QString byLibmdb = CompareTables(tables, ReadWithLibmdb(path), {.emptyTextIsNull = true});
-    QVERIFY2(byLibmdb.isEmpty(), qPrintable("libmdb: " + byLibmdb));
+    CheckRoundTrip(Libmdb, Path(QTest::currentDataTag()));
 }
 
 void JetWriterTest::tablesPastTheFirstBitmapPage()
 {
-    const QString path = Path("past the first bitmap page");
-    const JetTable pins = WritePastTheFirstBitmapPage(path);
-    QVERIFY2(QFileInfo(path).size() > 32736LL * 4096, "the file must reach past what one bitmap page maps");
-    QVERIFY2(QFileInfo(path).size() < 32736LL * 4096 + 500 * 4096, "the pins must start before the boundary");
-    const QString byLibmdb = CompareTables({pins}, ReadWithLibmdb(path, {"pin"}), {.emptyTextIsNull = true});
-    QFile::remove(path);
-    QVERIFY2(byLibmdb.isEmpty(), qPrintable("libmdb: " + byLibmdb));
+    CheckPastTheFirstBitmapPage(Libmdb, Path("past the first bitmap page"));
 }
 
 void JetWriterTest::comparisonNamesTheDifference()
 {
-    QFETCH(int, mutation);
-    QFETCH(QString, expected);
-    const QString path = Path("comparison");
-    WriteJetFile(path, {ComparisonPins()});
-    const auto byLibmdb = ReadWithLibmdb(path);
-    QCOMPARE(CompareTables({ComparisonPins()}, byLibmdb), QString());
-    const QString byLib = CompareTables({Mutated(ComparisonPins(), mutation)}, byLibmdb);
-    QVERIFY2(byLib.contains(expected), qPrintable(byLib));
+    CheckComparison(Libmdb, Path("comparison"));
 }
 
 void JetWriterTest::refusesBadTables_data()
@@ -143,15 +126,7 @@ void JetWriterTest::refusesBadTables()
 
 void JetWriterTest::readsRealAccessFiles()
 {
-    QFETCH(QString, file);
-    QFETCH(QStringList, tables);
-    QFETCH(QList<int>, rowCounts);
-    QFETCH(QStringList, cells);
-    const QString path = SamplesDir() + "/" + file;
-    if (!QFileInfo::exists(path))
-        QSKIP(qPrintable("the Access samples are not here: " + path + " (set QUILLON_JET_SAMPLES)"));
-    const QString difference = RealFileDifference(ReadWithLibmdb(path), tables, rowCounts, cells);
-    QVERIFY2(difference.isEmpty(), qPrintable("libmdb: " + difference));
+    CheckRealFile(Libmdb);
 }
 
 QTEST_GUILESS_MAIN(JetWriterTest)

@@ -37,44 +37,22 @@ void MdbReaderTest::initTestCase()
 
 void MdbReaderTest::roundTrip()
 {
-    QFETCH(std::vector<JetTable>, tables);
-    const QString path = Path(QTest::currentDataTag());
-    WriteJetFile(path, tables);
-    const QString difference = CompareTables(tables, ReadWithMdbReader(path));
-    QVERIFY2(difference.isEmpty(), qPrintable("mdb-reader: " + difference));
+    CheckRoundTrip(MdbReader, Path(QTest::currentDataTag()));
 }
 
 void MdbReaderTest::tablesPastTheFirstBitmapPage()
 {
-    const QString path = Path("past the first bitmap page");
-    const JetTable pins = WritePastTheFirstBitmapPage(path);
-    const auto byReader = ReadWithMdbReader(path, {"pin"});
-    QFile::remove(path);
-    const QString difference = CompareTables({pins}, byReader);
-    QVERIFY2(difference.isEmpty(), qPrintable("mdb-reader: " + difference));
+    CheckPastTheFirstBitmapPage(MdbReader, Path("past the first bitmap page"));
 }
 
 void MdbReaderTest::comparisonNamesTheDifference()
 {
-    QFETCH(int, mutation);
-    QFETCH(QString, expected);
-    const QString path = Path("comparison");
-    WriteJetFile(path, {ComparisonPins()});
-    const QString difference = CompareTables({Mutated(ComparisonPins(), mutation)}, ReadWithMdbReader(path));
-    QVERIFY2(difference.contains(expected), qPrintable(difference));
+    CheckComparison(MdbReader, Path("comparison"));
 }
 
 void MdbReaderTest::readsRealAccessFiles()
 {
-    QFETCH(QString, file);
-    QFETCH(QStringList, tables);
-    QFETCH(QList<int>, rowCounts);
-    QFETCH(QStringList, cells);
-    const QString path = SamplesDir() + "/" + file;
-    if (!QFileInfo::exists(path))
-        QSKIP(qPrintable("the Access samples are not here: " + path + " (set QUILLON_JET_SAMPLES)"));
-    const QString difference = RealFileDifference(ReadWithMdbReader(path), tables, rowCounts, cells);
-    QVERIFY2(difference.isEmpty(), qPrintable("mdb-reader: " + difference));
+    CheckRealFile(MdbReader);
 }
 
 QTEST_GUILESS_MAIN(MdbReaderTest)

@@ -198,6 +198,30 @@ private slots:
                  qPrintable(error));
     }
 
+    // A table sent twice and more tables than a stream may hold are told apart.
+    void tableLimitsSayWhichWasMet_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QString>("reason");
+        const auto table = [](int i) {
+            return TableFrame("t" + std::to_string(i), {{ColumnKind::Number, "X"}});
+        };
+        std::string many = Magic();
+        for (int i = 0; i <= ReaderStreamLimits().maxTables; ++i)
+            many += table(i);
+        QTest::newRow("one table more than the limit") << Bytes(many + EndFrame()) << "holds too many tables";
+        QTest::newRow("a table twice")
+            << Bytes(Magic() + table(1) + table(1) + EndFrame()) << "repeats a table";
+    }
+
+    void tableLimitsSayWhichWasMet()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QString, reason);
+        const QString error = DecodeError(stream);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
     // Flipped bytes anywhere: decoding either succeeds or ends in a clear error.
     void randomDamageNeverCrashes()
     {

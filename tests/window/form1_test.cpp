@@ -723,7 +723,7 @@ void Form1Test::exitClosesNetList()
 {
     Shown s;
     auto* list = new QWidget(s.form.get(), Qt::Window);
-    s.v().NailDetailWindow.reset(list);
+    s.v().NailDetailWindow = list;
     list->show();
     QVERIFY(QTest::qWaitForWindowExposed(list));
     s.form->mnuFileExit->trigger();

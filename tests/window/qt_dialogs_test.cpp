@@ -146,7 +146,7 @@ void QtDialogsTest::openFileCancelled()
 void QtDialogsTest::findDialogOverOwner()
 {
     QWidget owner;
-    QtDialogs dialogs;
+    QtDialogs dialogs(RunFindDialog);
     dialogs.SetOwner(&owner);
     QString title;
     QWidget* parent = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // Window layouts are designed in twips (1/1440 inch); widgets are placed in pixels at the
-// screen's logical DPI.
+// screen's logical DPI (a widget's logicalDpiX()).
 #include <QRect>
 #include <cmath>
 
