@@ -14,7 +14,8 @@
 
 class QProgressBar;
 
-class OpenProgress : public QObject {
+class OpenProgress : public QObject
+{
 public:
     // bar: hidden, in the status bar of the window whose open this is.
     explicit OpenProgress(QProgressBar* bar);

@@ -133,7 +133,10 @@ class PageProgress
 public:
     explicit PageProgress(const FrameWriter& frame) : frame_(frame) {}
 
-    void Expect(uint32_t pages) { total_ = uint32_t(std::min<uint64_t>(uint64_t(total_) + pages, UINT32_MAX)); }
+    void Expect(uint32_t pages)
+    {
+        total_ = uint32_t(std::min<uint64_t>(uint64_t(total_) + pages, UINT32_MAX));
+    }
     void Read()
     {
         if (read_ < UINT32_MAX)
@@ -369,8 +372,8 @@ int main(int argc, char** argv)
             tables.push_back(std::move(table));
         }
         PageProgress pages(writeFrame);
-        const auto filePages = uint32_t(std::min<size_t>(file.get_deleter().size / size_t(mdb->fmt->pg_size),
-                                                         UINT32_MAX));
+        const auto filePages =
+            uint32_t(std::min<size_t>(file.get_deleter().size / size_t(mdb->fmt->pg_size), UINT32_MAX));
         for (const auto& table : tables)
             pages.Expect(CountDataPages(table.get(), filePages));
         pages.Tell();

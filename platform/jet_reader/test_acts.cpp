@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <ctime>
+#include <fcntl.h>
 #include <set>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -46,7 +46,8 @@ bool TestAct::Known(const std::string& order)
         return plain.count(order) != 0;
     const std::string name = order.substr(0, equals), value = order.substr(equals + 1);
     if (name == "slow")
-        return !value.empty() && value.size() <= 6 && value.find_first_not_of("0123456789") == std::string::npos;
+        return !value.empty() && value.size() <= 6 &&
+               value.find_first_not_of("0123456789") == std::string::npos;
     return withPath.count(name) != 0 && !value.empty();
 }
 

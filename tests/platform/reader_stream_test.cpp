@@ -96,9 +96,9 @@ private slots:
     {
         std::string s = GoodStream();
         s.insert(s.size() - EndFrame().size(), PagesFrame(9, 9));
-        const size_t firstRow = s.find(char(Frame::Row), Magic().size() + 1);
-        s.insert(firstRow, PagesFrame(3, 9));
         s.insert(Magic().size(), PagesFrame(0, 9));
+        const size_t firstRow = s.find(char(Frame::Row), Magic().size() + PagesFrame(0, 9).size() + 1);
+        s.insert(firstRow, PagesFrame(3, 9));
         CollectingSink sink;
         ReaderStreamDecoder decoder(kPath, sink);
         QCOMPARE(decoder.Pages(), PagesRead());

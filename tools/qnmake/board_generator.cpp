@@ -249,8 +249,11 @@ std::optional<BoardRecipe> RecipeForPins(int pins)
     const BoardRecipe huge = *RecipeNamed("huge");
     const double grow = double(pins) / huge.pins;
     const auto scaled = [grow](int count) { return std::max(1, int(std::lround(count * grow))); };
-    return BoardRecipe{huge.width * std::sqrt(grow), huge.height * std::sqrt(grow), scaled(huge.parts), pins,
-                       scaled(huge.nails),          huge.outlinePoints,             scaled(huge.throughHoleParts)};
+    // Sides in whole hundredths of an inch: the outline's points, written to four places,
+    // then stay on the board.
+    const auto side = [grow](double inches) { return std::round(inches * std::sqrt(grow) * 100) / 100; };
+    return BoardRecipe{side(huge.width),   side(huge.height),  scaled(huge.parts),           pins,
+                       scaled(huge.nails), huge.outlinePoints, scaled(huge.throughHoleParts)};
 }
 
 std::vector<JetTable> GenerateBoard(const BoardRecipe& recipe, uint64_t seed)

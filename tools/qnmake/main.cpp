@@ -70,11 +70,12 @@ int main(int argc, char** argv)
         const int pins = kind.toInt(&isCount);
         const auto recipe = isCount ? RecipeForPins(pins) : RecipeNamed(kind);
         if (!recipe)
-            return Fail(isCount ? QString("a board of %1 pins is not made; give %2 to %3")
-                                      .arg(kind)
-                                      .arg(MinGeneratedPins)
-                                      .arg(MaxGeneratedPins)
-                                : QString("unknown board \"%1\"; use demo, large, huge or a pin count").arg(kind),
+            return Fail(isCount
+                            ? QString("a board of %1 pins is not made; give %2 to %3")
+                                  .arg(kind)
+                                  .arg(MinGeneratedPins)
+                                  .arg(MaxGeneratedPins)
+                            : QString("unknown board \"%1\"; use demo, large, huge or a pin count").arg(kind),
                         2);
         uint64_t seed = 1;
         if (const qsizetype seedAt = args.indexOf("--seed"); seedAt >= 0) {
