@@ -2,8 +2,10 @@
 // sample boards, each against a baseline measured in the same run, and prints a table
 // with the median, the spread and a verdict for each target.
 //
-// quillon-bench [--runs N] [--open-runs N] [BOARD.qn...]
+// quillon-bench [--runs N] [--open-runs N] [--scale BIG.qn]... [BOARD.qn...]
 // Without boards it reads large.qn and huge.qn from the examples folder of the build.
+// Each --scale board (`make bench` makes one of 1,000,000 pins) adds a row of open time
+// and of the memory of viewer and helper together, after those of the boards.
 // quillon-bench --redraw-loop BOARD.qn N redraws the fitted board N times, for a profiler.
 #include "bench/harness.h"
 #include "bench/largest_net.h"
@@ -220,6 +222,86 @@ int MemoryChild(const QString& path)
     return 0;
 }
 
+Samples Single(double value)
+{
+    Samples s;
+    s.ms.push_back(value);
+    return s;
+}
+
+// Opens the board once and prints the peak resident sizes of this process and of the
+// reader helper, which run one after the other's start: together they bound what the
+// open takes of the machine.
+int PeakChild(const QString& path)
+{
+    Board b;
+    b.Open(path);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    std::printf("%ld %ld\n", StatusKb("VmHWM:"), long(children.ru_maxrss));
+    return 0;
+}
+
+// Megabytes of the viewer's peak plus the helper's, from a process of their own.
+double OpenPeakMb(const QString& path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-child"), path});
+    child.waitForFinished(-1);
+    const QStringList v = QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+    return v.size() == 2 ? (v[0].toLong() + v[1].toLong()) / 1024.0 : -1;
+}
+
+// Wall-clock milliseconds of a program from its start to its exit, runs times.
+Samples WholeRun(int runs, const QString& program, const QStringList& args)
+{
+    return Measure(runs, [&] {
+        QProcess p;
+        p.setProgram(program);
+        p.setArguments(args);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start();
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            throw std::runtime_error("a whole run failed: " + program.toStdString());
+    });
+}
+
+// The viewer's whole process on a board against a program that only fetches its tables.
+void WholeProcessRow(const QString& path, int runs)
+{
+    const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const Samples inspect = WholeRun(runs, bin + QStringLiteral("quillon-inspect"), {path});
+    const Samples fetch = WholeRun(runs, bin + QStringLiteral("quillon-bench-libmdb"), {path});
+    PrintRow({QFileInfo(path).completeBaseName(), QStringLiteral("whole process: quillon-inspect"), inspect,
+              fetch, QStringLiteral("<=1.5x libmdb-only program"),
+              Verdict(inspect.Median() <= 1.5 * fetch.Median())});
+}
+
+// Open time and the memory of viewer and helper together as the board grows; the
+// largest against the 250,000-pin board.
+void ScaleRows(const QStringList& paths, int openRuns, const QString& reference)
+{
+    std::optional<Samples> referenceOpen;
+    for (const QString& path : paths) {
+        Board b;
+        const Samples open = Measure(openRuns, [&] { b.Open(path); });
+        const int pins = int(b.viewer.model.TopPins.size() + b.viewer.model.BottomPins.size());
+        const QString name = QFileInfo(path).completeBaseName();
+        if (path == reference)
+            referenceOpen = open;
+        const bool largest = path == paths.back() && path != reference;
+        const bool timeMet = referenceOpen && open.Median() <= 4.5 * referenceOpen->Median();
+        PrintRow({name, QStringLiteral("scale: open, %1 pins").arg(pins), open,
+                  largest ? referenceOpen : std::nullopt,
+                  largest ? QStringLiteral("<=4.5x the 250k open") : QString(),
+                  largest ? Verdict(timeMet) : QString()});
+        const double peak = OpenPeakMb(path);
+        PrintRow({name, QStringLiteral("scale: peak MB, viewer + helper"), Single(peak), std::nullopt,
+                  largest ? QStringLiteral("<=1024 MB") : QString(),
+                  largest ? Verdict(peak > 0 && peak <= 1024) : QString()});
+    }
+}
+
 MemoryFigures MemoryOf(const QString& path)
 {
     QProcess child;
@@ -234,13 +316,6 @@ MemoryFigures MemoryOf(const QString& path)
         m.helperPeakKb = v[3].trimmed().toLong();
     }
     return m;
-}
-
-Samples Single(double value)
-{
-    Samples s;
-    s.ms.push_back(value);
-    return s;
 }
 
 // File > Export View of the fitted board with its largest net marked, as vectors and as a
@@ -380,16 +455,20 @@ int main(int argc, char* argv[])
     QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--memory-child"))
         return MemoryChild(args[1]);
+    if (args.size() == 2 && args[0] == QLatin1String("--peak-child"))
+        return PeakChild(args[1]);
     if (args.size() == 3 && args[0] == QLatin1String("--redraw-loop"))
         return RedrawLoop(args[1], args[2].toInt());
 
     int runs = 30, openRuns = 5;
-    QStringList boards;
+    QStringList boards, scaleBoards;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--open-runs") && i + 1 < args.size())
             openRuns = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--scale") && i + 1 < args.size())
+            scaleBoards << args[++i];
         else
             boards << args[i];
     }
@@ -416,6 +495,12 @@ int main(int argc, char* argv[])
             }
             BenchBoard(path, runs, openRuns);
         }
+        // huge.qn (250,000 pins) when given, else the last board, is the reference for both.
+        const QStringList huge = boards.filter(QStringLiteral("huge.qn"));
+        const QString reference = huge.isEmpty() ? boards.back() : huge.front();
+        WholeProcessRow(reference, openRuns);
+        if (!scaleBoards.isEmpty())
+            ScaleRows(boards + scaleBoards, openRuns, reference);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillon-bench: %s\n", e.what());
         return 1;

@@ -6,6 +6,7 @@
 #include "platform/board_database.h"
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -199,7 +200,7 @@ std::vector<Record> ReadArray(BoardDatabase& db, const QString& sql, const QStri
 // The pins, part boxes and nails of both sides in twips, in the normal colours of
 // `settings`; a statement without rows is told and leaves one default record.
 void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& settings, BoardContents& board,
-                 Dialogs& dialogs)
+                 Dialogs& dialogs, const std::function<void()>& step)
 {
     const double scale = board.BoardScale;
     auto pins = [&](const RowSource& src) {
@@ -220,9 +221,11 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
     };
     board.TopPins = ReadArray<PinRecord>(db, BoardStatements::TopPins, QStringLiteral("No fond the Top pin"),
                                          dialogs, board.LoadedEmpty.TopPins, pins(TopPinsSource));
+    step();
     board.BottomPins =
         ReadArray<PinRecord>(db, BoardStatements::BottomPins, QStringLiteral("No fond the  Bottom Pin  "),
                              dialogs, board.LoadedEmpty.BottomPins, pins(BottomPinsSource));
+    step();
 
     // The margin round a part's pins, grown with the scale like the pins' markers.
     const double m = static_cast<double>(settings.PartMargin) * scale / settings.MarkerDivisor;
@@ -242,9 +245,11 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
     board.TopParts =
         ReadArray<PartBox>(db, BoardStatements::TopParts, QStringLiteral("No fond the Top Part "), dialogs,
                            board.LoadedEmpty.TopParts, parts(TopPartsSource));
+    step();
     board.BottomParts =
         ReadArray<PartBox>(db, BoardStatements::BottomParts, QStringLiteral("No fond the Bottom Part!"),
                            dialogs, board.LoadedEmpty.BottomParts, parts(BottomPartsSource));
+    step();
 
     auto nails = [&](const RowSource& src) {
         return [&reader, &src, scale, colour = settings.PinColour, x = Column(QStringLiteral("X")),
@@ -263,6 +268,7 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
     board.BottomNails =
         ReadArray<NailRecord>(db, BoardStatements::BottomNails, QStringLiteral("No fond the Bottom nail"),
                               dialogs, board.LoadedEmpty.BottomNails, nails(BottomNailsSource));
+    step();
     board.TopNails =
         ReadArray<NailRecord>(db, BoardStatements::TopNails, QStringLiteral("No fond the Top Nail"), dialogs,
                               board.LoadedEmpty.TopNails, nails(TopNailsSource));
@@ -289,26 +295,39 @@ CentringOffsets CentringPan(const BoardModel& model, float W, float H)
 
 bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs& dialogs)
 {
+    return LoadBoard(model, path, W, H, dialogs, ReaderLimits{}, {});
+}
+
+bool LoadBoard(BoardModel& model, const QString& path, float W, float H, Dialogs& dialogs,
+               const ReaderLimits& limits, const ReadWatch& watch)
+{
     // The canvas is checked before the file is read at all.
     CheckCanvas(RowReader(path), W, H);
-    BoardDatabase db(path);
-    return LoadBoardFrom(model, db, path, W, H, dialogs);
+    BoardDatabase db(path, limits, watch);
+    return LoadBoardFrom(model, db, path, W, H, dialogs, watch);
 }
 
 bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, float W, float H,
-                   Dialogs& dialogs)
+                   Dialogs& dialogs, const ReadWatch& watch)
 {
     const RowReader reader(path);
     CheckCanvas(reader, W, H);
+    const auto step = [&] {
+        if (watch)
+            watch(db.Pages());
+    };
     // Built apart and handed into the model only when the load has run to its end, so a
-    // failed load leaves the previous board whole.
+    // failed or called-off load leaves the previous board whole.
     BoardContents board;
     if (!ReadExtents(db, reader, board))
         return RefuseWithoutOutline(model, dialogs);
     FitToCanvas(reader, board, W, H);
+    step();
     if (!ReadOutline(db, reader, board))
         return RefuseWithoutOutline(model, dialogs);
-    ReadRecords(db, reader, model, board, dialogs);
+    step();
+    ReadRecords(db, reader, model, board, dialogs, step);
+    step();
     HandOver(std::move(board), model);
     return true;
 }

@@ -16,6 +16,7 @@
 struct BoardDatabase::Impl {
     QString path;
     StoredTables tables;
+    PagesRead pages;
     SqliteHandle db; // made from the tables when a statement first needs SQLite
 
     sqlite3* Sqlite();
@@ -96,13 +97,13 @@ BoardDatabase::BoardDatabase(const QString& path) : BoardDatabase(path, ReaderLi
 // The tables are kept as the helper's output arrives, so keeping overlaps reading. A
 // fault found in the stream is held until the helper has ended: a helper that crashed or
 // ran too long is reported as such, as when its whole output is checked afterwards.
-BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits)
+BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits, const ReadWatch& watch)
     : impl_(std::make_unique<Impl>())
 {
     impl_->path = path;
     ReaderStreamDecoder decoder(path, impl_->tables);
     std::exception_ptr fault;
-    const int exitCode = RunReaderHelper(path, {}, limits, [&](QByteArrayView piece) {
+    const auto feed = [&](QByteArrayView piece) {
         if (fault)
             return;
         try {
@@ -110,19 +111,25 @@ BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits)
         } catch (...) {
             fault = std::current_exception();
         }
-    });
+    };
+    const int exitCode = watch ? RunReaderHelper(path, {}, limits, feed, [&] { watch(decoder.Pages()); })
+                               : RunReaderHelper(path, {}, limits, feed);
     if (fault)
         std::rethrow_exception(fault);
     decoder.Finish();
     if (exitCode != 0)
         throw DamagedFileError(path, QStringLiteral("the reader ended with code %1").arg(exitCode));
+    impl_->pages = decoder.Pages();
 }
 
 BoardDatabase::BoardDatabase(const QString& path, const ReaderOutput& output)
     : impl_(std::make_unique<Impl>())
 {
     impl_->path = path;
-    DecodeReaderStream(output.stream, path, impl_->tables);
+    ReaderStreamDecoder decoder(path, impl_->tables);
+    decoder.Feed(output.stream);
+    decoder.Finish();
+    impl_->pages = decoder.Pages();
     // A complete stream from a helper that still failed is not to be trusted.
     if (output.exitCode != 0)
         throw DamagedFileError(path, QStringLiteral("the reader ended with code %1").arg(output.exitCode));
@@ -163,6 +170,11 @@ LoadError StatementError(const QString& path, const QString& sql, const QString&
 const StoredTables& BoardDatabase::Tables() const
 {
     return impl_->tables;
+}
+
+PagesRead BoardDatabase::Pages() const
+{
+    return impl_->pages;
 }
 
 ResultSet BoardDatabase::Run(const QString& sql)

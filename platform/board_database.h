@@ -6,10 +6,12 @@
 // from the kept tables where it can (board/quick_statements.h).
 #include "platform/load_error.h"
 #include "platform/reader_process.h"
+#include "platform/reader_stream.h"
 #include "platform/stored_tables.h"
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,14 +63,19 @@ private:
     QString statement_; // names the statement in error texts
 };
 
+// Told while the reader helper reads, at least every few tens of milliseconds whether or
+// not it writes, how far it has come. It may throw to end the read; the helper is ended.
+using ReadWatch = std::function<void(const PagesRead&)>;
+
 class BoardDatabase
 {
 public:
     // Reads the board file through the reader helper. Throws LoadError naming the file
     // when it cannot be read, is damaged or is not a board file.
     explicit BoardDatabase(const QString& path);
-    // The same under other limits on the reader helper (tests pass short ones).
-    BoardDatabase(const QString& path, const ReaderLimits& limits);
+    // The same under other limits on the reader helper (tests pass short ones), telling
+    // watch how the read goes.
+    BoardDatabase(const QString& path, const ReaderLimits& limits, const ReadWatch& watch = {});
     // The same from output the helper already gave: its stream is checked as strictly.
     BoardDatabase(const QString& path, const ReaderOutput& output);
     ~BoardDatabase();
@@ -80,6 +87,8 @@ public:
     ResultSet Run(const QString& sql);
     // The tables as the reader helper sent them.
     const StoredTables& Tables() const;
+    // How far the helper read them: all of it, once the database is made.
+    PagesRead Pages() const;
 
 private:
     struct Impl;

@@ -11,3 +11,11 @@ public:
 private:
     QString text_;
 };
+
+// Ends a load the user called off: there is nothing to tell, and the board shown before
+// stays.
+class LoadCancelled : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "the load was called off"; }
+};

@@ -16,6 +16,8 @@ namespace {
 
 const char kHelperName[] = "quillon-jet-reader";
 const qsizetype kBatchBytes = 64 * 1024;
+// A caller told while the helper reads hears at least this often.
+const qint64 kWatchedWaitMs = 20;
 
 // Kills the helper on every way out, so no reader outlives its load.
 struct ProcessGuard {
@@ -59,7 +61,8 @@ ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, con
 }
 
 int RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits,
-                    const std::function<void(QByteArrayView)>& onOutput)
+                    const std::function<void(QByteArrayView)>& onOutput,
+                    const std::function<void()>& whileReading)
 {
     CheckFile(path);
     const QString helper = limits.helperProgram.isEmpty() ? ReaderHelperPath() : limits.helperProgram;
@@ -102,12 +105,15 @@ int RunReaderHelper(const QString& path, const QStringList& tables, const Reader
         if (deadline.hasExpired())
             throw DamagedFileError(path, QStringLiteral("reading it took longer than %1 seconds")
                                              .arg(limits.wallMilliseconds / 1000.0));
+        if (whileReading)
+            whileReading();
         // Woken for every page the helper writes, this side would spend more time waking
         // than reading; after a small piece it lets the helper fill the pipe for a moment
         // (the pipe holds far more than the helper writes in that time).
         if (taken > 0 && taken < kBatchBytes)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)) + 1);
+        const qint64 longestWait = whileReading ? kWatchedWaitMs : 200;
+        process.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), longestWait)) + 1);
     }
     take();
     // On a crash QProcess gives the signal as the exit code. SIGSYS is the sandbox's: the

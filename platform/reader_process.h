@@ -34,7 +34,10 @@ struct ReaderOutput {
 ReaderOutput RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits);
 
 // The same, handing the output on piece by piece as it arrives, so the caller works
-// while the helper reads; returns the helper's exit code. Throws as the above, and
-// passes on whatever onOutput throws.
+// while the helper reads; returns the helper's exit code. whileReading, when given, is
+// called between pieces and at least every few tens of milliseconds while the helper
+// writes nothing. Throws as the above, and passes on whatever onOutput or whileReading
+// throws (the helper is then ended).
 int RunReaderHelper(const QString& path, const QStringList& tables, const ReaderLimits& limits,
-                    const std::function<void(QByteArrayView)>& onOutput);
+                    const std::function<void(QByteArrayView)>& onOutput,
+                    const std::function<void()>& whileReading = {});

@@ -6,6 +6,8 @@
 // frame  := type:u8 length:u32 payload[length]
 // Table   payload: name:str columnCount:u32 (kind:u8 name:str){columnCount}
 // Row     payload: value{columnCount of the current table}
+// Pages   payload: read:u32 total:u32  (data pages of the asked tables scanned so far, of
+//                  all they list; anywhere between frames, read never falling, read <= total)
 // value   := Null | Integer i64 | Double f64 | Text str
 // Failure payload: reason:u8 message:str
 // str := length:u32 UTF-8 bytes. All integers little-endian.
@@ -19,7 +21,7 @@ namespace reader_protocol {
 
 inline constexpr char kMagic[4] = {'Q', 'J', 'R', '1'};
 
-enum class Frame : uint8_t { Table = 'T', Row = 'R', End = 'Z', Failure = 'X' };
+enum class Frame : uint8_t { Table = 'T', Row = 'R', Pages = 'P', End = 'Z', Failure = 'X' };
 enum class ColumnKind : uint8_t { Number = 1, Text = 2 };
 enum class ValueTag : uint8_t { Null = 0, Integer = 1, Double = 2, Text = 3 };
 // The helper's exit codes: anything else means it did not end on its own terms.

@@ -188,6 +188,13 @@ struct ReaderStreamDecoder::State {
             sink.BeginTable(name, columns);
             return;
         }
+        case Frame::Pages: {
+            const PagesRead next{frame.U32(), frame.U32()};
+            if (!frame.AtEnd() || next.read > next.total || next.read < pages.read)
+                throw Damaged(QStringLiteral("the reader's output counts its pages wrongly"));
+            pages = next;
+            return;
+        }
         case Frame::Row:
             if (columnCount < 0)
                 throw Damaged(QStringLiteral("the reader's output has a row before any table"));
@@ -211,6 +218,7 @@ struct ReaderStreamDecoder::State {
     QSet<QString> tableNames;
     qsizetype columnCount = -1; // no table yet
     std::vector<ReaderValue> values;
+    PagesRead pages;
 };
 
 ReaderStreamDecoder::ReaderStreamDecoder(const QString& path, ReaderSink& sink,
@@ -262,6 +270,11 @@ void ReaderStreamDecoder::Finish()
         throw s.Damaged(QStringLiteral("the reader's output does not start as it should"));
     if (!s.ended)
         throw s.Damaged(QStringLiteral("the reader's output ends early"));
+}
+
+PagesRead ReaderStreamDecoder::Pages() const
+{
+    return state_->pages;
 }
 
 void DecodeReaderStream(const QByteArray& stream, const QString& path, ReaderSink& sink,

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,14 @@ public:
     virtual void AddRow(const std::vector<ReaderValue>& values) = 0;
 };
 
+// How far the helper has read: data pages of the tables scanned, of all they list (0 of
+// 0 until it has counted them).
+struct PagesRead {
+    uint32_t read = 0;
+    uint32_t total = 0;
+    bool operator==(const PagesRead&) const = default;
+};
+
 // Limits on what a well-formed stream may hold; anything beyond is damage.
 struct ReaderStreamLimits {
     int maxTables = 16;
@@ -60,6 +69,8 @@ public:
 
     void Feed(QByteArrayView bytes);
     void Finish();
+    // The helper's last word on its pages.
+    PagesRead Pages() const;
 
 private:
     struct State;

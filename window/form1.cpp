@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <algorithm>
 
@@ -153,6 +154,12 @@ void Form1::CreateControls()
     statusBar()->setObjectName(QStringLiteral("stbBar"));
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(stbPanel1, 1);
+    prgOpening = new QProgressBar(this);
+    prgOpening->setObjectName(QStringLiteral("prgOpening"));
+    prgOpening->setAccessibleName(QStringLiteral("Opening the board"));
+    prgOpening->setMaximumWidth(TwipsRect(0, 0, 2880, 0, dpi_).width());
+    prgOpening->hide();
+    statusBar()->addPermanentWidget(prgOpening);
 
     connect(chkShowPartName, &QCheckBox::clicked, this, [this](bool checked) {
         viewer_.showPartNames = checked;

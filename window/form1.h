@@ -6,6 +6,7 @@
 #include "display/viewer.h"
 #include "display/window_layout.h"
 #include "platform/image_surface.h"
+#include "platform/reader_process.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -19,6 +20,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QProgressBar;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -35,6 +37,7 @@ public:
     CanvasWidget* Picture1 = nullptr;
     CanvasWidget* picNavigate = nullptr;
     QLabel* stbPanel1 = nullptr;   // the first panel of the status bar stbBar
+    QProgressBar* prgOpening = nullptr; // at the status bar's end while a long open runs
     QCheckBox* chkShowPartName = nullptr;
     QCheckBox* chkEnableRightMouse = nullptr;
     QLabel* Label1 = nullptr;
@@ -63,6 +66,8 @@ public:
 
     // Where File > Print gets its page; tests put a page of their own here.
     PrintPageFactory printPages;
+    // The reader helper's limits for opens; tests put its slowed test build here.
+    ReaderLimits readerLimits;
 
     // The window's own events, callable as the platform would call them.
     void Form_Activate();

@@ -8,6 +8,7 @@
 #include "window/busy_pointer.h"
 #include "window/caption.h"
 #include "window/form1.h"
+#include "window/open_progress.h"
 #include <QFileInfo>
 
 namespace {
@@ -38,6 +39,8 @@ void Form1::mnuFileOpen_Click()
 
 void Form1::OpenChosenFile(const QString& path)
 {
+    if (opening_)
+        return; // a drop queued before the open began: no command runs inside an open
     if (NamesExistingFile(path))
         OpenBoard(path);
     else
@@ -46,6 +49,8 @@ void Form1::OpenChosenFile(const QString& path)
 
 void Form1::OpenBoard(const QString& path)
 {
+    if (opening_)
+        return;
     BusyPointer busy;
     if (!NamesExistingFile(path)) {
         dialogs_.MessageBox(QStringLiteral("Can't find the file ") + path, Dialogs::Icon::Error);
@@ -61,8 +66,13 @@ void Form1::OpenBoard(const QString& path)
     opening_ = true;
     QString failure;
     bool loaded = false;
+    bool cancelled = false;
     try {
-        loaded = LoadBoard(viewer_.model, path, canvasSurface_.Width(), canvasSurface_.Height(), dialogs_);
+        OpenProgress progress(prgOpening);
+        loaded = LoadBoard(viewer_.model, path, canvasSurface_.Width(), canvasSurface_.Height(), dialogs_,
+                           readerLimits, [&progress](const PagesRead& pages) { progress.Watch(pages); });
+    } catch (const LoadCancelled&) {
+        cancelled = true;
     } catch (const LoadError& error) {
         failure = error.text();
     } catch (const std::exception& error) {
@@ -70,13 +80,14 @@ void Form1::OpenBoard(const QString& path)
     }
     opening_ = false;
 
-    if (!failure.isEmpty()) {
+    if (cancelled || !failure.isEmpty()) {
         // The loader leaves the previous board whole; the window goes back to showing it.
         SetCaption(previousCaption);
         viewer_.sideLabel = previousSide;
         ShowViewerState();
         busy.Restore();
-        dialogs_.MessageBox(failure, Dialogs::Icon::Error);
+        if (!cancelled)
+            dialogs_.MessageBox(failure, Dialogs::Icon::Error);
         return;
     }
     if (!loaded) {

@@ -23,8 +23,8 @@ constexpr int kMaxMoves = 16;
 
 class TableScan {
 public:
-    TableScan(MdbTableDef* table, const FrameWriter& frame)
-        : table_(table), mdb_(table->entry->mdb), frame_(frame), fields_(table->num_cols)
+    TableScan(MdbTableDef* table, const FrameWriter& frame, const std::function<void()>& onPage)
+        : table_(table), mdb_(table->entry->mdb), frame_(frame), onPage_(onPage), fields_(table->num_cols)
     {
     }
 
@@ -39,6 +39,8 @@ public:
             if (!seen.insert(page).second)
                 throw std::runtime_error("a data page is listed twice");
             ScanPage(page);
+            if (onPage_)
+                onPage_();
         }
     }
 
@@ -143,12 +145,29 @@ private:
     MdbTableDef* table_;
     MdbHandle* mdb_;
     const FrameWriter& frame_;
+    const std::function<void()>& onPage_;
     std::vector<MdbField> fields_;
 };
 
 } // namespace
 
-void WriteTableFrames(MdbTableDef* table, const FrameWriter& frame)
+void WriteTableFrames(MdbTableDef* table, const FrameWriter& frame, const std::function<void()>& onPage)
 {
-    TableScan(table, frame).Run();
+    TableScan(table, frame, onPage).Run();
+}
+
+uint32_t CountDataPages(MdbTableDef* table, uint32_t filePages)
+{
+    MdbHandle* mdb = table->entry->mdb;
+    uint32_t count = 0;
+    // Page numbers come out rising; a damaged map may name pages past the file's end,
+    // which no scan reads.
+    for (gint32 page = 0;;) {
+        page = mdb_map_find_next(mdb, table->usage_map, unsigned(table->map_sz), guint32(page));
+        if (page < 0)
+            return filePages;
+        if (page == 0 || guint32(page) >= filePages)
+            return count;
+        ++count;
+    }
 }

@@ -18,11 +18,14 @@
 #include "platform/jet_reader/test_acts.h"
 #endif
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -110,6 +113,8 @@ public:
         _exit(kExitFailure);
     }
 
+    void Flush() { std::fflush(file_); }
+
     int End()
     {
         Write(char(Frame::End), std::string());
@@ -119,6 +124,44 @@ public:
 private:
     FILE* file_ = nullptr;
     std::string outOfMemory_;
+};
+
+// Tells the viewer how far the read has come, in data pages of the asked tables: what
+// it shows while a large board opens. The frames ride in the output buffer with the rows.
+class PageProgress
+{
+public:
+    explicit PageProgress(const FrameWriter& frame) : frame_(frame) {}
+
+    void Expect(uint32_t pages)
+    {
+        total_ = uint32_t(std::min<uint64_t>(uint64_t(total_) + pages, UINT32_MAX));
+    }
+    void Read()
+    {
+        if (read_ < UINT32_MAX)
+            ++read_;
+        total_ = std::max(total_, read_); // a map that listed too few pages
+        Tell();
+    }
+    // All read: pages the map listed but no scan visited count as read.
+    void Finish()
+    {
+        read_ = total_;
+        Tell();
+    }
+    void Tell() const
+    {
+        std::string payload;
+        PutU32(payload, read_);
+        PutU32(payload, total_);
+        frame_(char(Frame::Pages), payload);
+    }
+
+private:
+    const FrameWriter& frame_;
+    uint32_t read_ = 0;
+    uint32_t total_ = 0;
 };
 
 bool ParseNumber(const char* text, unsigned long long& value)
@@ -293,7 +336,11 @@ int main(int argc, char** argv)
     act.BeforeSandbox();
 #endif
     try {
+#ifdef QUILLON_READER_TEST_ACTS
+        EnterSandbox({out.Fd(), STDOUT_FILENO, STDERR_FILENO}, act.SandboxCalls());
+#else
         EnterSandbox({out.Fd(), STDOUT_FILENO, STDERR_FILENO});
+#endif
     } catch (const std::exception& e) {
         out.Fail(Reason::Usage, e.what());
     }
@@ -314,6 +361,7 @@ int main(int argc, char** argv)
         out.Fail(Reason::Damaged, "its catalog cannot be read");
 
     try {
+        std::vector<std::unique_ptr<MdbTableDef, TableFree>> tables;
         for (const std::string& name : options.tables) {
             MdbCatalogEntry* entry = FindTable(mdb.get(), name);
             if (!entry)
@@ -321,8 +369,23 @@ int main(int argc, char** argv)
             std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
             if (!table || !mdb_read_columns(table.get()))
                 out.Fail(Reason::Damaged, "table " + name + " cannot be read");
-            WriteTableFrames(table.get(), writeFrame);
+            tables.push_back(std::move(table));
         }
+        PageProgress pages(writeFrame);
+        const auto filePages =
+            uint32_t(std::min<size_t>(file.get_deleter().size / size_t(mdb->fmt->pg_size), UINT32_MAX));
+        for (const auto& table : tables)
+            pages.Expect(CountDataPages(table.get(), filePages));
+        pages.Tell();
+        const std::function<void()> onPage = [&] {
+            pages.Read();
+#ifdef QUILLON_READER_TEST_ACTS
+            act.AfterPage([&out] { out.Flush(); });
+#endif
+        };
+        for (const auto& table : tables)
+            WriteTableFrames(table.get(), writeFrame, onPage);
+        pages.Finish();
     } catch (const std::bad_alloc&) {
         out.OutOfMemory();
     } catch (const std::exception& e) {

@@ -31,7 +31,7 @@ void Allow(scmp_filter_ctx filter, int call, std::initializer_list<scmp_arg_cmp>
 
 } // namespace
 
-bool EnterSandbox(std::initializer_list<int> writableFds)
+bool EnterSandbox(std::initializer_list<int> writableFds, const std::vector<int>& testCalls)
 {
     // Whatever else happens, nothing started from here gains privileges.
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
@@ -75,6 +75,8 @@ bool EnterSandbox(std::initializer_list<int> writableFds)
     Allow(f, SCMP_SYS(getpid));
     Allow(f, SCMP_SYS(gettid));
     Allow(f, SCMP_SYS(tgkill), {SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(getpid()))});
+    for (const int call : testCalls)
+        Allow(f, call);
 #if defined(__SANITIZE_ADDRESS__)
     // Sanitizer builds (tests only): a report reads this process's map and the debug
     // information of its libraries, the runtime returns freed memory and drops its signal

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <set>
 #include <signal.h>
@@ -43,7 +44,11 @@ bool TestAct::Known(const std::string& order)
     const size_t equals = order.find('=');
     if (equals == std::string::npos)
         return plain.count(order) != 0;
-    return withPath.count(order.substr(0, equals)) != 0 && equals + 1 < order.size();
+    const std::string name = order.substr(0, equals), value = order.substr(equals + 1);
+    if (name == "slow")
+        return !value.empty() && value.size() <= 6 &&
+               value.find_first_not_of("0123456789") == std::string::npos;
+    return withPath.count(name) != 0 && !value.empty();
 }
 
 TestAct::TestAct(const std::string& order)
@@ -71,6 +76,25 @@ void TestAct::BeforeSandbox()
     if (name_ == "stall") {
         for (;;)
             pause();
+    }
+}
+
+std::vector<int> TestAct::SandboxCalls() const
+{
+    // glibc sleeps with clock_nanosleep; older ones with nanosleep.
+    if (name_ == "slow")
+        return {SCMP_SYS(clock_nanosleep), SCMP_SYS(nanosleep)};
+    return {};
+}
+
+void TestAct::AfterPage(const std::function<void()>& flush) const
+{
+    if (name_ != "slow")
+        return;
+    flush();
+    const long ms = std::stol(path_);
+    timespec pause{ms / 1000, (ms % 1000) * 1000000};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
     }
 }
 

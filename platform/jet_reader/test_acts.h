@@ -10,10 +10,13 @@
 // Misbehaving, for the viewer's limits: loop, allocate (without end), flood (rows without
 // end), exit-early (a table, then exit 0 without the end frame), stall (sleeps forever).
 // Harmless: warn (a GLib warning; reading goes on), no-seccomp (the kernel seems to
-// offer no seccomp filter; reading goes on without one).
+// offer no seccomp filter; reading goes on without one), slow=MS (reads as usual, but
+// sends each page's frames at once and then waits MS milliseconds: a long open).
 #include "platform/jet_reader/jet_table_rows.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class TestAct
 {
@@ -27,11 +30,15 @@ public:
 
     // What must happen while files can still be opened.
     void BeforeSandbox();
+    // System calls the act makes under the filter, beside the reader's own.
+    std::vector<int> SandboxCalls() const;
     // The act itself, with the filter on.
     void InSandbox(const FrameWriter& frame);
+    // After each data page read; flush sends what was written so far.
+    void AfterPage(const std::function<void()>& flush) const;
 
 private:
     std::string name_;
-    std::string path_;
+    std::string path_; // or the slow act's milliseconds
     int fd_ = -1;
 };

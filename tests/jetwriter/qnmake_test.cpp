@@ -176,6 +176,8 @@ void QnmakeTest::generatedBoardsMatchTheirRecipe_data()
     QTest::newRow("demo") << "demo" << 3000 << 320 << 450 << 80 << 6.3 << 3.9;
     QTest::newRow("large") << "large" << 60000 << 8000 << 20000 << 2000 << 14.0 << 10.0;
     QTest::newRow("huge") << "huge" << 250000 << 30000 << 60000 << 3000 << 20.0 << 14.0;
+    // huge's density on a fiftieth of its area (20 x 14 inches times the root of 1/50).
+    QTest::newRow("5000 pins") << "5000" << 5000 << 600 << 1200 << 3000 << 2.83 << 1.98;
 }
 
 void QnmakeTest::generatedBoardsMatchTheirRecipe()
@@ -260,6 +262,10 @@ void QnmakeTest::helpDescribesTheForm()
     const Run wrong = Qnmake({"--generate", "medium", dir_.filePath("x.qn")});
     QCOMPARE(wrong.status, 2);
     QVERIFY(wrong.errors.contains("unknown board \"medium\""));
+    QVERIFY(!QFile::exists(dir_.filePath("x.qn")));
+    const Run tooFew = Qnmake({"--generate", "999", dir_.filePath("x.qn")});
+    QCOMPARE(tooFew.status, 2);
+    QVERIFY2(tooFew.errors.contains("1000 to 4000000"), qPrintable(tooFew.errors));
     QVERIFY(!QFile::exists(dir_.filePath("x.qn")));
 }
 

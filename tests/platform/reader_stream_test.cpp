@@ -40,6 +40,14 @@ QByteArray Bytes(const std::string& s)
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
+std::string PagesFrame(uint32_t read, uint32_t total, const std::string& extra = {})
+{
+    std::string payload;
+    PutU32(payload, read);
+    PutU32(payload, total);
+    return Framed(Frame::Pages, payload + extra);
+}
+
 QString DecodeError(const QByteArray& stream)
 {
     CollectingSink sink;
@@ -80,6 +88,29 @@ private slots:
         QCOMPARE(pin.rows[1][2].toLongLong(), 1LL << 40);
         QCOMPARE(sink.tables[1].name, QStringLiteral("Nail"));
         QVERIFY(sink.tables[1].rows.empty());
+    }
+
+    // The helper's count of pages read, wherever it falls between frames, is kept and
+    // changes nothing else.
+    void pagesAreCountedBesideTheTables()
+    {
+        std::string s = GoodStream();
+        s.insert(s.size() - EndFrame().size(), PagesFrame(9, 9));
+        s.insert(Magic().size(), PagesFrame(0, 9));
+        const size_t firstRow = s.find(char(Frame::Row), Magic().size() + PagesFrame(0, 9).size() + 1);
+        s.insert(firstRow, PagesFrame(3, 9));
+        CollectingSink sink;
+        ReaderStreamDecoder decoder(kPath, sink);
+        QCOMPARE(decoder.Pages(), PagesRead());
+        decoder.Feed(Bytes(s.substr(0, firstRow + PagesFrame(3, 9).size())));
+        QCOMPARE(decoder.Pages(), (PagesRead{3, 9}));
+        decoder.Feed(Bytes(s.substr(firstRow + PagesFrame(3, 9).size())));
+        decoder.Finish();
+        QCOMPARE(decoder.Pages(), (PagesRead{9, 9}));
+        CollectingSink plain;
+        DecodeReaderStream(Bytes(GoodStream()), kPath, plain);
+        QCOMPARE(sink.tables.size(), plain.tables.size());
+        QCOMPARE(sink.tables[0].rows, plain.tables[0].rows);
     }
 
     // Whatever byte the helper died after, the stream must not pass as complete.
@@ -150,6 +181,11 @@ private slots:
         QTest::newRow("column of no known kind")
             << Bytes(Magic() + TableFrame("pin", {{ColumnKind(7), "X"}}) + EndFrame());
         QTest::newRow("end frame with content") << Bytes(Magic() + Framed(Frame::End, "z"));
+        QTest::newRow("pages read beyond their number") << Bytes(Magic() + PagesFrame(5, 4) + EndFrame());
+        QTest::newRow("pages read falling")
+            << Bytes(Magic() + PagesFrame(3, 9) + PagesFrame(2, 9) + EndFrame());
+        QTest::newRow("pages frame too short") << Bytes(Magic() + Framed(Frame::Pages, "1234") + EndFrame());
+        QTest::newRow("pages frame too long") << Bytes(Magic() + PagesFrame(1, 2, "x") + EndFrame());
     }
 
     void malformedStreamsAreRejected()

@@ -1,20 +1,26 @@
 #include "display/view_transform.h"
 #include "help/logo.h"
 #include "platform/canvas_widget.h"
+#include "tests/platform/test_reader.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/board_fixtures.h"
 #include "window/form1.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 constexpr double Dpi = 96;   // 15 twips per pixel
@@ -45,6 +51,24 @@ bool NoBusyPointer()
 {
     return QApplication::overrideCursor() == nullptr;
 }
+
+// The processes this one has started that still run (or wait to be reaped).
+int ChildProcesses()
+{
+    int children = 0;
+    const QString self = QString::number(getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // pid (name) state ppid ...: the name may hold blanks, so count from its end.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self.toLatin1())
+            ++children;
+    }
+    return children;
+}
 } // namespace
 
 class Form1Test : public QObject {
@@ -68,6 +92,8 @@ private slots:
     void loadErrorKeepsPreviousBoard_data();
     void loadErrorKeepsPreviousBoard();
     void commandLineLoadErrorIsReported();
+    void longOpenShowsProgress_data();
+    void longOpenShowsProgress();
     void enableAllControlsKeepsNavigatorHidden();
     void mouseClickTogglesPin();
     void mouseDragPans();
@@ -458,6 +484,80 @@ void Form1Test::commandLineLoadErrorIsReported()
     QCOMPARE(s.form->lblTB->text(), QStringLiteral("No image"));
     QVERIFY(!s.v().commandsEnabled);
     QVERIFY(NoBusyPointer());
+}
+
+void Form1Test::longOpenShowsProgress_data()
+{
+    QTest::addColumn<int>("msPerPage"); // the slowed reader's pause after each page
+    QTest::addColumn<bool>("pressEsc");
+    QTest::newRow("Esc calls the open off") << 2000 << true;
+    QTest::newRow("left alone, it runs to its end") << 300 << false;
+}
+
+// An open slowed down past half a second shows the pages read in the status bar; Esc
+// ends it with the helper and leaves the board, view and marks as they were, without a
+// word. Any other key meanwhile is dropped: no find opens on the board being replaced.
+void Form1Test::longOpenShowsProgress()
+{
+    QFETCH(int, msPerPage);
+    QFETCH(bool, pressEsc);
+    Shown s;
+    Form1& f = *s.form;
+    f.OpenBoard(small_);
+    f.mnuTurn->trigger();
+    const PinRecord& pin = s.m().BottomPins[0];
+    QTest::mouseClick(f.Picture1, Qt::LeftButton, {}, s.PixelOf(pin.x, pin.y));
+    f.mnuZoomin->trigger();
+    const QString marks = s.m().BottomPinMarks;
+    QVERIFY(!marks.isEmpty());
+    const double centreX = s.m().CentreX;
+    const QImage picture = f.canvasSurface().Image();
+    const QString status = f.stbPanel1->text();
+    QVERIFY(!f.prgOpening->isVisible());
+
+    f.readerLimits = TestReader(QStringLiteral("slow=%1").arg(msPerPage));
+    int mostRead = 0, total = 0;
+    bool busyWhileOpening = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!f.prgOpening->isVisible())
+            return;
+        busyWhileOpening = !NoBusyPointer();
+        mostRead = std::max(mostRead, f.prgOpening->value());
+        total = f.prgOpening->maximum();
+        if (mostRead >= 1) {
+            watch.stop();
+            QTest::keyClick(f.windowHandle(), Qt::Key_P); // Find Pin, on the board shown
+            if (pressEsc)
+                QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+        }
+    });
+    watch.start(10);
+    f.OpenBoard(square_);
+    watch.stop();
+
+    QVERIFY2(mostRead >= 1 && total >= 3, "the bar showed pages read of the three tables' pages");
+    QVERIFY(busyWhileOpening);
+    QVERIFY(!f.prgOpening->isVisible());
+    QVERIFY(NoBusyPointer());
+    QCOMPARE(ChildProcesses(), 0);
+    QVERIFY2(std::none_of(s.dialogs.shown.begin(), s.dialogs.shown.end(),
+                          [](const ScriptedDialogs::Shown& d) { return d.kind == QLatin1String("find"); }),
+             "a key pressed during the open started a find");
+    if (!pressEsc) {
+        QCOMPARE(f.windowTitle(), square_);
+        QCOMPARE(f.lblTB->text(), QStringLiteral("TOP"));
+        QCOMPARE(s.m().BottomPinMarks, QString());
+        return;
+    }
+    QVERIFY2(s.dialogs.shown.empty(), "a called-off open says nothing");
+    QCOMPARE(f.windowTitle(), small_);
+    QCOMPARE(f.lblTB->text(), QStringLiteral("Bottom"));
+    QCOMPARE(s.m().BottomPinMarks, marks);
+    QCOMPARE(s.m().CentreX, centreX);
+    QCOMPARE(f.stbPanel1->text(), status);
+    QCOMPARE(f.canvasSurface().Image(), picture);
+    QVERIFY(s.v().commandsEnabled);
 }
 
 void Form1Test::enableAllControlsKeepsNavigatorHidden()

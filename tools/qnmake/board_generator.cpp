@@ -242,6 +242,20 @@ std::optional<BoardRecipe> RecipeNamed(const QString& name)
     return std::nullopt;
 }
 
+std::optional<BoardRecipe> RecipeForPins(int pins)
+{
+    if (pins < MinGeneratedPins || pins > MaxGeneratedPins)
+        return std::nullopt;
+    const BoardRecipe huge = *RecipeNamed("huge");
+    const double grow = double(pins) / huge.pins;
+    const auto scaled = [grow](int count) { return std::max(1, int(std::lround(count * grow))); };
+    // Sides in whole hundredths of an inch: the outline's points, written to four places,
+    // then stay on the board.
+    const auto side = [grow](double inches) { return std::round(inches * std::sqrt(grow) * 100) / 100; };
+    return BoardRecipe{side(huge.width),   side(huge.height),  scaled(huge.parts),           pins,
+                       scaled(huge.nails), huge.outlinePoints, scaled(huge.throughHoleParts)};
+}
+
 std::vector<JetTable> GenerateBoard(const BoardRecipe& recipe, uint64_t seed)
 {
     Random random(seed);

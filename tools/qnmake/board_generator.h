@@ -22,5 +22,13 @@ struct BoardRecipe {
 // "demo", "large" or "huge"; nullopt for any other name.
 std::optional<BoardRecipe> RecipeNamed(const QString& name);
 
+// The smallest and largest boards made to a pin count.
+constexpr int MinGeneratedPins = 1000;
+constexpr int MaxGeneratedPins = 4000000;
+// A board of that many pins, huge's in all but size: its parts, nails and through-hole
+// connectors grow with the pins, and so does its area, so pins lie as densely; the
+// outline keeps huge's points. nullopt outside the range above.
+std::optional<BoardRecipe> RecipeForPins(int pins);
+
 // The three tables layout, pin and Nail of a board made from the recipe.
 std::vector<JetTable> GenerateBoard(const BoardRecipe& recipe, uint64_t seed);

@@ -15,13 +15,14 @@ namespace {
 
 const char* const Usage = R"(Usage:
   qnmake DESCRIPTION.json OUT.qn
-  qnmake --generate demo|large|huge [--seed N] [--json] OUT
+  qnmake --generate demo|large|huge|PINS [--seed N] [--json] OUT
   qnmake --help
 
 The first form writes the tables of a JSON description into a new Jet 4 file.
 The second writes a made-up board (tables layout, pin and Nail, in inches); the
-same seed (default 1) always gives the same board. With --json it writes the
-board's description instead of the database.
+same seed (default 1) always gives the same board. PINS, a whole number from
+1000 to 4000000, makes a board of that many pins, as dense as huge (250000 pins).
+With --json it writes the board's description instead of the database.
 On any error qnmake names the problem, exits with status 1 and leaves no file.
 
 )";
@@ -62,12 +63,20 @@ int main(int argc, char** argv)
             return 0;
         }
         if (generateAt + 1 >= args.size())
-            return Fail("--generate needs demo, large or huge", 2);
+            return Fail("--generate needs demo, large, huge or a pin count", 2);
         const QString kind = args[generateAt + 1];
         args.remove(generateAt, 2);
-        const auto recipe = RecipeNamed(kind);
+        bool isCount = false;
+        const int pins = kind.toInt(&isCount);
+        const auto recipe = isCount ? RecipeForPins(pins) : RecipeNamed(kind);
         if (!recipe)
-            return Fail(QString("unknown board \"%1\"; use demo, large or huge").arg(kind), 2);
+            return Fail(isCount
+                            ? QString("a board of %1 pins is not made; give %2 to %3")
+                                  .arg(kind)
+                                  .arg(MinGeneratedPins)
+                                  .arg(MaxGeneratedPins)
+                            : QString("unknown board \"%1\"; use demo, large, huge or a pin count").arg(kind),
+                        2);
         uint64_t seed = 1;
         if (const qsizetype seedAt = args.indexOf("--seed"); seedAt >= 0) {
             bool ok = false;
