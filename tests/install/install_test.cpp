@@ -66,6 +66,7 @@ private slots:
     void icons_data();
     void icons();
     void installedInspectReadsTheDemoBoard();
+    void packageDocuments();
 
 private:
     QString Installed(const QString& relative) const { return prefix_.filePath(relative); }
@@ -209,6 +210,26 @@ void InstallTest::installedInspectReadsTheDemoBoard()
     QVERIFY2(inspect.status == 0, qPrintable(inspect.err));
     QVERIFY2(inspect.out.contains(QStringLiteral("Outline       80 points")), qPrintable(inspect.out));
     QVERIFY(inspect.out.contains(QStringLiteral("Messages      none")));
+}
+
+void InstallTest::packageDocuments()
+{
+    QFile copyright(Installed(QStringLiteral("share/doc/quillon/copyright")));
+    QVERIFY2(copyright.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(copyright.fileName()));
+    const QString licence = QString::fromUtf8(copyright.readAll());
+    QVERIFY(licence.startsWith(
+        QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    QVERIFY(licence.contains(QStringLiteral("\nFiles: *\n")));
+    QVERIFY(licence.contains(QStringLiteral("\nLicense: GPL-3.0-or-later\n")));
+
+    // The newest entry names the version the programs were built as.
+    const QString changelog = Installed(QStringLiteral("share/doc/quillon/changelog.gz"));
+    QVERIFY2(QFileInfo(changelog).isFile(), qPrintable(changelog));
+    const Run unpack = Start(QStringLiteral("gzip"), {QStringLiteral("-dc"), changelog});
+    QVERIFY2(unpack.status == 0, qPrintable(unpack.err));
+    QCOMPARE(unpack.out.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("quillon (" QUILLON_VERSION ") unstable; urgency=medium"));
+    QVERIFY2(unpack.out.contains(QStringLiteral("\n -- ")), qPrintable(unpack.out));
 }
 
 QTEST_GUILESS_MAIN(InstallTest)
