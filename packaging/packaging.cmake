@@ -24,6 +24,21 @@ add_custom_target(package_changelog ALL DEPENDS ${quillon_changelog_gz})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${quillon_changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillon)
 
+# A manual page for each installed program, compressed as Debian wants them.
+set(quillon_man_pages)
+foreach(program quillon quillon-inspect quillon-snapshot qnmake quillon-jet-reader)
+    set(page ${CMAKE_BINARY_DIR}/packaging/man/${program}.1.gz)
+    add_custom_command(
+        OUTPUT ${page}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/man
+        COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${CMAKE_CURRENT_LIST_DIR}/man/${program}.1 ${page}
+        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/man/${program}.1
+        VERBATIM)
+    list(APPEND quillon_man_pages ${page})
+endforeach()
+add_custom_target(package_man_pages ALL DEPENDS ${quillon_man_pages})
+install(FILES ${quillon_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

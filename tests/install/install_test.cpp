@@ -1,5 +1,6 @@
 // The installed tree: programs that run from where they land, a desktop entry the
 // desktop accepts, the board type by name and by content, and the icons.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -67,6 +68,7 @@ private slots:
     void icons();
     void installedInspectReadsTheDemoBoard();
     void packageDocuments();
+    void manualPages();
 
 private:
     QString Installed(const QString& relative) const { return prefix_.filePath(relative); }
@@ -230,6 +232,23 @@ void InstallTest::packageDocuments()
     QCOMPARE(unpack.out.section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("quillon (" QUILLON_VERSION ") unstable; urgency=medium"));
     QVERIFY2(unpack.out.contains(QStringLiteral("\n -- ")), qPrintable(unpack.out));
+}
+
+// Every installed program has its manual page, compressed, titled with its name.
+void InstallTest::manualPages()
+{
+    const QStringList programs = QDir(Installed(QStringLiteral("bin"))).entryList(QDir::Files);
+    QVERIFY(programs.contains(QStringLiteral("quillon")));
+    for (const QString& name : programs) {
+        const QString page = Installed(QStringLiteral("share/man/man1/%1.1.gz").arg(name));
+        QVERIFY2(QFileInfo(page).isFile(), qPrintable(page));
+        const Run unpack = Start(QStringLiteral("gzip"), {QStringLiteral("-dc"), page});
+        QVERIFY2(unpack.status == 0, qPrintable(unpack.err));
+        QVERIFY2(unpack.out.contains(QStringLiteral("\n.TH ") + name.toUpper() + QLatin1Char(' ')),
+                 qPrintable(name));
+        QVERIFY2(unpack.out.contains(QStringLiteral("\n") + name + QStringLiteral(" \\- ")),
+                 qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(InstallTest)
