@@ -1,5 +1,6 @@
 // The installed tree: programs that run from where they land, a desktop entry the
 // desktop accepts, the board type by name and by content, and the icons.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -66,6 +67,8 @@ private slots:
     void icons_data();
     void icons();
     void installedInspectReadsTheDemoBoard();
+    void packageDocuments();
+    void manualPages();
 
 private:
     QString Installed(const QString& relative) const { return prefix_.filePath(relative); }
@@ -210,6 +213,43 @@ void InstallTest::installedInspectReadsTheDemoBoard()
     QVERIFY2(inspect.status == 0, qPrintable(inspect.err));
     QVERIFY2(inspect.out.contains(QStringLiteral("Outline       80 points")), qPrintable(inspect.out));
     QVERIFY(inspect.out.contains(QStringLiteral("Messages      none")));
+}
+
+void InstallTest::packageDocuments()
+{
+    QFile copyright(Installed(QStringLiteral("share/doc/quillon/copyright")));
+    QVERIFY2(copyright.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(copyright.fileName()));
+    const QString licence = QString::fromUtf8(copyright.readAll());
+    QVERIFY(licence.startsWith(
+        QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    QVERIFY(licence.contains(QStringLiteral("\nFiles: *\n")));
+    QVERIFY(licence.contains(QStringLiteral("\nLicense: GPL-3.0-or-later\n")));
+
+    // The newest entry names the version the programs were built as.
+    const QString changelog = Installed(QStringLiteral("share/doc/quillon/changelog.gz"));
+    QVERIFY2(QFileInfo(changelog).isFile(), qPrintable(changelog));
+    const Run unpack = Start(QStringLiteral("gzip"), {QStringLiteral("-dc"), changelog});
+    QVERIFY2(unpack.status == 0, qPrintable(unpack.err));
+    QCOMPARE(unpack.out.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("quillon (" QUILLON_VERSION ") unstable; urgency=medium"));
+    QVERIFY2(unpack.out.contains(QStringLiteral("\n -- ")), qPrintable(unpack.out));
+}
+
+// Every installed program has its manual page, compressed, titled with its name.
+void InstallTest::manualPages()
+{
+    const QStringList programs = QDir(Installed(QStringLiteral("bin"))).entryList(QDir::Files);
+    QVERIFY(programs.contains(QStringLiteral("quillon")));
+    for (const QString& name : programs) {
+        const QString page = Installed(QStringLiteral("share/man/man1/%1.1.gz").arg(name));
+        QVERIFY2(QFileInfo(page).isFile(), qPrintable(page));
+        const Run unpack = Start(QStringLiteral("gzip"), {QStringLiteral("-dc"), page});
+        QVERIFY2(unpack.status == 0, qPrintable(unpack.err));
+        QVERIFY2(unpack.out.contains(QStringLiteral("\n.TH ") + name.toUpper() + QLatin1Char(' ')),
+                 qPrintable(name));
+        QVERIFY2(unpack.out.contains(QStringLiteral("\n") + name + QStringLiteral(" \\- ")),
+                 qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(InstallTest)
