@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-bench: times opening, drawing and the common commands on the large and huge
 // sample boards, each against a baseline measured in the same run, and prints a table
 // with the median, the spread and a verdict for each target.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Times a step a number of times and keeps every sample, so the table can give the
 // median and the spread of each figure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/libmdb_baseline.h"
 #include "platform/jet_reader/libmdb.h"
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-bench-libmdb BOARD.qn: fetches every row of the three board tables with libmdb
 // and ends. The floor for a whole viewer process opening the board, timed from start to
 // exit as the viewer's is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The straightforward way to draw a side: one QPainter call per record, the rules of the
 // renderer and nothing more (pins tested against the canvas, everything else clipped).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a value read from a board file becomes a field of the model. Each conversion gives
 // nothing when the value cannot be converted; the loader says where that happened.

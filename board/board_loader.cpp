@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_loader.h"
 #include "board/board_conversions.h"
 #include "board/board_statements.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a board file into the model, fitted to a canvas of W x H twips.
 #include "board/board_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one in-memory board: records in seven arrays, the picture's scale and centre,
 // colour codes, mark lists, and the pointer and navigator state kept between events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The nine statements a load runs, in the order it runs them, exactly as the board
 // format has them (the blanks round the two grouping statements belong to them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/quick_statements.h"
 
 #include "board/board_statements.h"

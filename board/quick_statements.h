@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board statements answered straight from the tables the reader kept, in one pass
 // each, where that answer is SQLite's own, value for value and row for row: a board of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/row_reader.h"
 #include "board/board_conversions.h"
 #include "platform/load_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of one board statement read into the model's fields: each value converted as
 // the board format has it, or the load refused with the sentence the user reads, naming

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each of our libraries links only downwards: the configure fails on a cycle among them,
 # and names it. (Static libraries in a cycle still link, each listed twice on the link
 # lines, so nothing else would tell.)

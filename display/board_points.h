@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every stored point of both sides, in the order zoom, pan, turn and rotate visit them:
 // Outline, TopPins, BottomPins, TopParts, BottomParts, TopNails, BottomNails, each in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One printed page: lines and boxes in twips from the top-left corner of the printable
 // area. Nothing reaches the printer until EndPrintJob; a page dropped before that prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File > Print: the outline and the part boxes of the side shown, at a size the user
 // types in printer twips per canvas twip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing surface: the canvas, the navigator. Coordinates, sizes and radii are twips
 // (1/1440 inch) from the top-left corner, passed as 32-bit floats. The surface keeps a

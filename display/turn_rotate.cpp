@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/turn_rotate.h"
 #include "display/board_points.h"
 #include "display/renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Zoom and pan rewrite every stored coordinate of both sides in place, with the centre.
 #include "board/board_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the routines need besides the model: the surfaces, the dialogs and the state of
 // the window's controls that they read or set. Form1 owns one and shows its fields in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's layout at every resize: the canvas follows the window; the
 // navigator is placed and sized once, at the first layout, which also paints the logo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a shape can show on the canvas at all. A file keeps only what the canvas would
 // show: shapes wholly off it are left out, as the canvas's edge cuts them away.

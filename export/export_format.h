@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files a picture of the board is written to, told apart by the name's extension.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The choices of File > Export View besides the file: the PNG's scale and paper colours.
 #include "export/export_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/export_picture.h"
 #include "display/renderer.h"
 #include "export/paper_surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the board as the canvas shows it (the side, the view, the marks and labels; not
 // the navigator) to a PNG, SVG or PDF file.

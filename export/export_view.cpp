@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/export_view.h"
 #include "display/surface.h"
 #include "display/viewer.h"

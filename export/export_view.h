@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File > Export View: the canvas's picture as it is now to a PNG, SVG or PDF file.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's drawing passed on to another surface in the colours of paper: the outline
 // and every item in its normal colour drawn dark, marks kept in their own colours. The

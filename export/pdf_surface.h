@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Surface drawn as one PDF page of the canvas's size: vectors with lines one canvas
 // pixel wide, labels as text a reader can select and search. Painter units are twips.

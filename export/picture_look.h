@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours and font of an exported picture: the canvas's own, or the same picture for
 // paper, dark on white.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/svg_surface.h"
 #include "export/canvas_bounds.h"
 #include <QFontInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Surface written as an SVG document: one group per layer of the board ("outline",
 // "pins", "parts", "nails", and "labels" last, over them all), one element per item drawn,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes as a board file: read by the helper's own code (libmdb in this process, under the
 // fuzzer's timeout and memory limit), and what it writes loaded by the viewer.
 #include "fuzz/fuzz_support.h"

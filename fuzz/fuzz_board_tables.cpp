@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Valid Jet files from fuzzed table contents: the usual three tables, any of them left
 // out, columns dropped or retyped, and cells from NaN and infinities to huge, negative,
 // null, long and non-ASCII values, so the loader's arithmetic and conversions see them.

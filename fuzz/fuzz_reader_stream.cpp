@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes as the reader helper's output: the stream decoder, the SQLite copy and the loader
 // must turn anything the helper might send into a board or a clear error. The first byte
 // picks the exit code the helper is said to have ended with.

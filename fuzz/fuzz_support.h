@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target checks on the viewer's side: a load either succeeds with a
 // sound model or throws LoadError with a sentence naming the file, and then leaves the

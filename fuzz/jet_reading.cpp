@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/jet_reading.h"
 
 #include "platform/jet_reader/jet_table_rows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader helper's work on one file, in this process: the same header check, libmdb
 // calls and frame writer as quillon-jet-reader on the file's bytes, without its process

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Folds what fuzzing found into the kept corpus: fuzz/keep_corpus.sh FUZZ_BUILD [TARGET...]
 # Each target's kept inputs (as fuzz/run.sh unpacked them) and its working corpus are
 # merged down to the fewest inputs that reach the same coverage, and written back to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs fuzz targets for a while each: fuzz/run.sh FUZZ_BUILD MAIN_BUILD SECONDS [TARGET...]
 # (targets: board_file reader_stream board_tables; all three when none is named).
 #

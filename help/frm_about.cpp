@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/frm_about.h"
 #include "help/logo.h"
 #include "platform/dialogs.h"

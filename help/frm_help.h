@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reference card of keys and mouse actions, shown from Help > Contents and F1.
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/help_commands.h"
 #include "display/viewer.h"
 #include "help/frm_about.h"

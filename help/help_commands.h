@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Help menu's two commands; both show their window modally over the main window.
 struct Viewer;

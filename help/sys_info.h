@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // About > System Info: find the system-information tool through the registry and start it.
 #include "platform/system_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Marks: a record's colour code set to a mark colour, and its index written into one of
 // six mark lists (" 3 17 42"). None of these redraws.

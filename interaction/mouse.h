@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The canvas's pointer handlers. Buttons: 1 left, 2 right, 4 middle; a move carries the
 // sum of the buttons held. Positions are canvas twips.

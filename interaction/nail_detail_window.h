@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmNailDetail: the nail, its net, and every pin and nail on that net. Modeless, owned
 // by the main window, kept after its first use and refilled in place.

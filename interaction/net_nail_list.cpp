@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "interaction/net_nail_list.h"
 
 #include "display/viewer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "interaction/point_info.h"
 
 #include "display/viewer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three tables of the Lists window, each over the board model's arrays and the
 // lists computed from them. They hold pointers only: whoever replaces the board shows

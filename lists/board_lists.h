@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board as lists: its parts, its nets with the nails that reach them, and its nails,
 // with the fixture's net coverage. Built from the model in one pass; QtCore only, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/list_table_model.h"
 
 #include "lists/board_lists.h"

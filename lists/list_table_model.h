@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table over one of the board's lists. Rows are identified by their place in the full
 // list; the rows shown are an index vector, sorted and filtered, so a list of a hundred

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Lists": the board's parts, nets and nails in three tabs, each with a filter, sortable
 // columns and "Save as CSV...". Activating a row finds it on the main window as the find

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/save_csv.h"
 
 #include "lists/csv.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the package in a fresh Debian 12 root, as on a machine that never built
 # Quillon, reads the demo board with the installed quillon-inspect, starts the viewer
 # off screen, and removes the package again. Needs root, debootstrap and the network.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Desktop integration and the Debian package: `cmake --install` and `make package`.
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillon.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/quillon-board.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

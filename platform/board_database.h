@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board file's tables `layout`, `pin` and `Nail`, read from the Jet file by the
 // reader helper process (libmdb never runs in the viewer) and kept, to be copied into an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widget that shows a drawing surface (the canvas, the navigator) and hands its
 // pointer events on in twips with button codes 1 left, 2 right, 4 middle. The surface

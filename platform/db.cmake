@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Jet reader helper: libmdb runs only in this separate process, under a seccomp
 # filter. quillon-jet-reader-test is the same helper obeying --test-act (a forbidden
 # call, a loop, a flood...) for the tests; it is never installed.

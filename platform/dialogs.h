@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every modal window the routines open goes through this seam, so tests answer them
 // from a script and no test waits on a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Surface kept in a QImage: the canvas and the navigator. The image holds device
 // pixels, so text is drawn at full resolution on high-DPI screens; the widget shows

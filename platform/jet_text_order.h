@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order Jet gives texts: without regard to case, in every script.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One-pixel lines, boxes and circles written straight into a 32-bit image's pixels, as a
 // one-pixel pen draws them: a board of a quarter of a million pins redraws without a

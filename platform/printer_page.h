@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pages that print: the default printer's, and a PDF file's for tests and previews.
 #include "display/print_page.h"

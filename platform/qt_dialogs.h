@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs as real Qt windows, over the main window once it is known.
 #include "platform/dialogs.h"

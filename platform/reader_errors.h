@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sentences a failed read ends with, all naming the file.
 #include "platform/load_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the reader helper on a board file and collects what it writes, under limits.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte stream the reader helper writes on its standard output and the database
 // layer reads back. Plain C++ so the helper needs nothing but libmdb.

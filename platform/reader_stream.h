@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks the reader helper's stream strictly and hands its tables to a sink.
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sqlite_board_store.h"
 
 #include "platform/jet_text_order.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An in-memory SQLite database holding the tables the reader helper sent, shaped so the
 // board statements give the answers Jet gives: columns in their defined order, numbers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tables the reader helper sent, kept as compact typed values: each distinct text in a
 // pool (its UTF-8 bytes and its decoded QString), every cell in 16 bytes. The board statements are answered

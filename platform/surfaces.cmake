@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The drawing surfaces: the screen image and the printer's page, implementing the
 # display's Surface and PrintPage.
 add_library(quillon_surfaces STATIC

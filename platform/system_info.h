@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry and the program launcher behind About > System Info. Linux has no
 // registry: keys never open there, so callers fall back to their message.

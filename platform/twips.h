@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window layouts are designed in twips (1/1440 inch); widgets are placed in pixels at the
 // screen's logical DPI (a widget's logicalDpiX()).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens a board in the viewer; without a display, prints the board's summary instead.
 set -euo pipefail
 build=$1; board=$2

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three-field find window. The caller sets the title, the prompt line and the
 // presets, runs it modally and reads the fields back; a new one is made for every find.

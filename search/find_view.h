@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every successful find does last: show the hit's side, zoom to the find span and
 // centre the hit.

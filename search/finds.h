@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four find commands. Each clears all marks first, marks what it finds, and brings
 // it into view; a find that finds nothing shows no message.

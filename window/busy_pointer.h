@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The busy pointer for as long as the object lives; the normal pointer comes back
 // however the scope is left.

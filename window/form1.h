@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the canvas, the navigator, the status bar, the side label, the two
 // check boxes and the menu bar. It owns the viewer (the board model and the surfaces),

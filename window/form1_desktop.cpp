@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window at home on the desktop: files dropped on it, names and descriptions
 // that screen readers read, screens of different scales.
 #include "display/renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/window_layout.h"
 #include "interaction/keys.h"
 #include "interaction/mouse.h"

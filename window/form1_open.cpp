@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_loader.h"
 #include "display/navigator.h"
 #include "display/view_transform.h"

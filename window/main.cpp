@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt_dialogs.h"
 #include "search/find_dialog.h"
 #include "window/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The marks of a board in words, for screen readers: "Marked: pin U1.3, nail TP12" or
 // "Nothing marked".

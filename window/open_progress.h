@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window does while a board opens. The window goes on handling its own events,
 // so it paints, resizes and follows the screen; once the open has taken half a second a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the package's changelog.gz from CHANGELOG.md: one Debian entry per dated version,
 # newest first. The project's version must have its own section, so the package never
 # ships a number the change log does not explain.

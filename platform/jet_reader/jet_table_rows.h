@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads one table's columns and rows in the order Jet gives them.
 #include "platform/jet_reader/libmdb.h"

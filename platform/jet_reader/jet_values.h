@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns one cracked field of a Jet row into a value of the reader's stream.
 #include "platform/reader_protocol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // libmdb's header wraps its own includes in extern "C"; glib must come first so its
 // C++ parts are seen outside that block.

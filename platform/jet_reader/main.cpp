@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-jet-reader: reads the tables of a board file with libmdb and writes them to
 // standard output in the stream of platform/reader_protocol.h. libmdb can crash, loop
 // or eat memory on a damaged file, and a crafted file could turn one of its overflows

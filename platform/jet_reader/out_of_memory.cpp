@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/jet_reader/out_of_memory.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the helper does when an allocation fails under its address-space limit. libmdb
 // reads on through a null pointer and GLib aborts, so neither can say why; instead the

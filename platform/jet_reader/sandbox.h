@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seccomp filter the reader helper lives under while libmdb reads the board file.
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Orders a test build of the helper obeys (--test-act NAME[=PATH]), so the tests of the
 // sandbox and of the viewer's limits need no hostile file: each act stands where libmdb

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer stores the helper's tables while the helper still writes them, so the stream
 // reaches the decoder in pieces of any size: every split must give the tables a whole
 // stream gives, and a bad stream the same error.

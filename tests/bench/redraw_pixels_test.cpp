@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever the renderer skips, merges or draws directly for speed, its canvas must hold
 // exactly the pixels of the plain drawing of every record, on real board files and in
 // the views where items straddle the edges, crowd into one pixel or lie far away.

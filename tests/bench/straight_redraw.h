@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The canvas drawn the plain way: every record of the side shown, culling nothing but the
 // pins outside the canvas, each line written into the image before the next is drawn, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/board/board_fixtures.h"
 #include "tools/inspect/model_json.h"
 #include <QDir>

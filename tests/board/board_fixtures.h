@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Board files written at run time, each as small as the case it shows.
 #include "board/board_model.h"

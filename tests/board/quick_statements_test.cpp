@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board statements answered without SQL must give SQLite's answer exactly: the same
 // columns, rows in the same order, every value of the same type and the same bits, and
 // the same error where SQLite fails. Held to it on random tables full of the values where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // quillon-inspect run as a user runs it, from the folder the test programs are built in.
 #include <QByteArray>

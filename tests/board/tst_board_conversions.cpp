@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions a board file's values go through on their way into the model.
 #include "board/board_conversions.h"
 #include <QTest>

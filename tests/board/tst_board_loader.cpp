@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading board files written at run time: scale, extents, conversions, messages, and
 // what a failed load leaves behind.
 #include "board/board_loader.h"

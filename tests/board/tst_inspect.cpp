@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-inspect as a user runs it: JSON of the whole model, a summary, and errors on
 // stderr with exit status 1.
 #include "tests/board/board_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What screen readers find in the windows: a name for every control, menu item and
 // window, and the board view's description of what is marked.
 #include "export/export_options.h"

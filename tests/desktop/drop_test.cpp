@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the main window open as File > Open opens the file chosen.
 #include "platform/canvas_widget.h"
 #include "tests/desktop/shown_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on a scaled screen (200 %, or the scale given as the argument
 // --scale 1.5): twips follow the logical pixels, the canvas holds and shows device
 // pixels, and an outline line is one device pixel wide.

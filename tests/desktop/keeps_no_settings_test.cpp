@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer keeps no settings: File > Open and the Lists window's "Save as CSV...",
 // through the real Qt dialogs, cancelled or accepted, leave the user's configuration, cache
 // and data folders as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board texts and paths are shown as they stand wherever they appear: a part named <B>,
 // a net named R&D or a folder named <i> is never taken for markup or a shortcut.
 #include "interaction/nail_detail_window.h"

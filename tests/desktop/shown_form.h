@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window shown off screen at 96 DPI, with scripted dialogs and no board.
 #include "tests/support/scripted_dialogs.h"

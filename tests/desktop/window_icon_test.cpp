@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window shows the icon the desktop entry names, at every size it is drawn in.
 #include "tests/support/scripted_dialogs.h"
 #include "window/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Boards built by hand in the state a load leaves them, over image surfaces at 96 dpi
 // (15 twips per pixel) or recording surfaces, with scripted dialogs.

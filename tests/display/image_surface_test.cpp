@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen surface at the pixel level: where lines, circles, text and images land in
 // device pixels, and what persistent and screen-only drawing keep.
 #include "platform/image_surface.h"

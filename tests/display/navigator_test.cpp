@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The navigator: the cached outline, mirrored after a turn, the view rectangle; and the
 // window layout that sizes it.
 #include "display/navigator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Print: what reaches the page, at which size and in which colours, and what
 // happens when there is nothing, or nothing sensible, to print.
 #include "display/printing.h"

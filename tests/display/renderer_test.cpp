@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the board: which items reach the canvas, in which colours and with which
 // labels, checked on the pixels and on the calls to the surface.
 #include "display/renderer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning shows the other side mirrored; rotating turns the picture a quarter and fits it.
 #include "display/navigator.h"
 #include "display/turn_rotate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zoom and pan rewrite every coordinate of both sides; the bounds of the scale.
 #include "display/view_transform.h"
 #include "tests/display/display_board.h"

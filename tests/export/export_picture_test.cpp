@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the board in files: the SVG's elements against the renderer's own calls, the
 // SVG drawn back against the PNG, the PNG against the canvas, the PDF's text, paper
 // colours, board texts that XML must escape, and writes that fail.

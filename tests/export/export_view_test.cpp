@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Export View in the main window, through real key events and scripted dialogs:
 // where it sits, what it writes (the canvas as shown now), cancelling, refusals and
 // failures; and its options window driven by the keyboard as a user would.

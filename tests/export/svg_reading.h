@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An SVG file read back element by element, with the layer group each one sits in.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed tree: programs that run from where they land, a desktop entry the
 // desktop accepts, the board type by name and by content, and the icons.
 #include <QDir>

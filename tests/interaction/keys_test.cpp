@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's keys: Qt key events to virtual-key codes, and the command of each code.
 #include "interaction/keys.h"
 #include "tests/interaction/pixels.h"

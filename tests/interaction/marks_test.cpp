@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mark lists' text form and the operations that add, remove and clear marks.
 #include "board/board_model.h"
 #include "interaction/marks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas's pointer handlers: clicks, drags, the rubber band, the right click, double clicks.
 #include "interaction/mouse.h"
 #include "interaction/nail_detail_window.h"

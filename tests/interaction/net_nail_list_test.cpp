@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The net nail list window: what it lists, in which order, and that it is kept and refilled.
 #include "interaction/nail_detail_window.h"
 #include "interaction/net_nail_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a click finds under the press point: the hit tests, the toggles and the texts.
 #include "interaction/point_info.h"
 #include "tests/interaction/test_board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small board built by hand over image surfaces and scripted dialogs, in the state a
 // load leaves: top side shown, normal colours, empty mark lists, commands enabled.

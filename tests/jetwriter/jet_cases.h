@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tables the Jet writer's files are held to, shared by the two readers that read them
 // back: libmdb (jetwriter_test) and mdb-reader (mdb_reader_test).

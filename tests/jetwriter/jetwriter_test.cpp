@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files written by the Jet writer must read back through libmdb, value for value and in
 // order; bad tables must be refused without leaving a file. mdb_reader_test reads the same
 // files through mdb-reader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files written by the Jet writer must read back through mdb-reader, an independent
 // reader under node, value for value and in order, as they do through libmdb
 // (jetwriter_test). Without mdb-reader (scripts/setup.sh installs it from the npm

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qnmake from the outside: good descriptions become files every reader agrees on, bad ones
 // are named and leave nothing behind, and generated boards look like the boards asked for.
 #include "tests/jetwriter/read_back.h"

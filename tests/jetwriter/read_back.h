@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an independent reader finds in a Jet file, and a comparison with what was written.
 

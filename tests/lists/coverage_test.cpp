@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-inspect --coverage on boards written at run time and on the demo board: the
 // figures of every form (JSON, CSV, summary) and the errors.
 #include "tests/board/board_fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board the Lists tests open: parts on both sides (one with a lower-case name), a
 // through-hole pin, nets of one and of several pins, nails top and bottom, two orphans,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Lists window as the main window opens it: the menu item and the key L, once a
 // board is loaded; its rows follow each new board and stay when a load fails; a row
 // activated shows its find on the main window.

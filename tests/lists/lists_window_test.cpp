@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Lists window through real Qt events: filters, wildcards, sorting, the uncovered-only
 // box, rows activated by Enter and double click against the finds themselves, and saving
 // as CSV.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board statements on board files written at run time: the answers must be the ones
 // Jet gives (nulls skipped by aggregates, one row of nulls over an empty table, text
 // compared and grouped without case, rows in the file's order), as a load gets them.

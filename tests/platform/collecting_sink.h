@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps what a reader stream hands over, for tests to look at.
 #include "platform/reader_stream.h"

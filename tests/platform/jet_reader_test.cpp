@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader helper on files it must refuse and under its limits: a file that is not a
 // board ends in a clear error, and a helper that loops, stalls, eats memory, floods its
 // output or stops short is ended by the limit meant for it. The misbehaving helper is the

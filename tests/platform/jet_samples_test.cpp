@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader helper on real Jet files written by Access, kept beside the repository
 // (never in it): row order as Jet gives it, text as UTF-8, tables found without case, all
 // read inside the helper's sandbox. Without the files every case skips, and ctest says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reader streams written by hand, for cases the real helper never sends.
 #include "platform/reader_protocol.h"

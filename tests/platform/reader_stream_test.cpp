@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's side of the reader stream: well-formed streams come through whole, and
 // every truncated or malformed one ends in the damaged-file error, never a crash.
 #include "collecting_sink.h"

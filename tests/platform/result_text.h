@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A statement's answer as text that keeps every distinction (type, the bits of a double,
 // exact text), or the error it ends in: two equal texts mean two equal answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real Jet files kept beside the repository, never in it; tests that need them skip without them.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of bad board file we could think of, loaded over a good board: what the user
 // reads for each, and the good board still whole afterwards. Each case prints that message
 // as a QINFO line.

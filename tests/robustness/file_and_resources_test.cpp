@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board file is only ever read: not a byte, not its times, never opened for writing.
 // And a hundred loads leave no memory or descriptors behind.
 #include "board/board_loader.h"

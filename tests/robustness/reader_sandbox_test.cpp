@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hostile board file must not reach past the reader helper. Each forbidden act, tried by
 // the helper's test build once its filter is on, ends the reader through the filter: the
 // user reads the usual damage message, keeps the board they had, and nothing got out. A

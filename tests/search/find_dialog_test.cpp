@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find window driven by real key events: focus, Enter as Tab, the caret, Escape and
 // the close button. Shown modelessly, or run modally with a timer acting inside exec().
 #include "search/find_dialog.h"

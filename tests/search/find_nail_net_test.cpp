@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find Nail and Find Net.
 #include "search/finds.h"
 #include "tests/interaction/pixels.h"

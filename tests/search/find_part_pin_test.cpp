@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find Part, Find Pin and the pin marker they share.
 #include "search/finds.h"
 #include "tests/interaction/test_board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys, the right click and the finds on a board written to a file and loaded, as
 // the window does it: every array as the loader fills it, layer-0 pins on both sides.
 #include "board/board_loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rows for a find's trimming, in a table of (command, typed, found): the name with spaces
 // around it is found; with a tab, a no-break space or an ideographic space before or

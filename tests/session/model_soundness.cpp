@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/session/model_soundness.h"
 #include "interaction/marks.h"
 

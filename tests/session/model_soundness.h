@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks that a board model is still one board after any sequence of user actions: every
 // stored point the image of its file point under one similarity transform that also

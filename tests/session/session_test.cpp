@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thousands of seeded random user actions on the main window over the demo board, with
 // the model checked after every one. A failing run prints its seed and its last actions;
 // QUILLON_SESSION_SEED and QUILLON_SESSION_STEPS repeat or lengthen it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour of every record of an array, for tests to compare in one line.
 #include <QList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Surface that records every call with its arguments, for tests that check what was
 // asked of a surface rather than the pixels. Captured images are tagged with the number

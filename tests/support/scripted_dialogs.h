@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs answered from a script. Every window shown is recorded; a dialog that needs an
 // answer and finds none in the script fails the running test and answers as if cancelled.

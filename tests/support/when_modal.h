@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Acts on the modal window once it is up, from inside its own event loop. A window the
 // act leaves open is closed, so no test waits on it.

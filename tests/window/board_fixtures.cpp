@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/window/board_fixtures.h"
 #include "tools/jet/board_tables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/view_transform.h"
 #include "help/logo.h"
 #include "platform/canvas_widget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-snapshot from the command line: each option, each format, the window picture,
 // and the refusals (a message, status 1, no file).
 #include "tests/export/svg_reading.h"

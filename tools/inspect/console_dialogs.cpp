@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/inspect/console_dialogs.h"
 
 void ConsoleDialogs::MessageBox(const QString& text, Icon)

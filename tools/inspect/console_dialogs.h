@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs for a program without a screen: message boxes are recorded in order and
 // nothing ever waits for an answer.

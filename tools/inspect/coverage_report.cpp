@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/inspect/coverage_report.h"
 
 #include "lists/csv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // quillon-inspect --coverage: which nets the fixture's nails reach, for people, as JSON
 // and as CSV.

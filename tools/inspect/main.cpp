@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-inspect BOARD.qn [--canvas WxH] [--json]
 // quillon-inspect BOARD.qn --coverage [--json | --csv]
 // Loads a board file as the viewer does, centres it on the canvas and reports the model,

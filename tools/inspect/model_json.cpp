@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/inspect/model_json.h"
 #include <charconv>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole model as JSON: every array with every field under its model name, the
 // scalars under theirs, and the loader's messages in order. Numbers are written in the

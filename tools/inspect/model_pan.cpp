@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/inspect/model_pan.h"
 
 void PanModel(BoardModel& model, float dx, float dy)

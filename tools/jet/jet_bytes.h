@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian stores into page buffers: every multi-byte field of the format is LSB first.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/jet/jet_pages.h"
 
 #include "tools/jet/jet_bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pages of a Jet 4 file and the structures inside them: the header page, data pages
 // filled from the bottom up, table definitions and the maps that say which pages a table owns.

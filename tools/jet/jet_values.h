@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a cell's QVariant into the bytes a row stores for its column, or explains why it cannot.
 

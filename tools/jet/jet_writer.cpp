@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/jet/jet_writer.h"
 
 #include "tools/jet/jet_bytes.h"

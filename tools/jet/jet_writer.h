@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes Jet 4.0 database files (4096-byte pages) from tables held in memory.
 // Made for test fixtures and sample boards: plain tables, no indexes, no relations.

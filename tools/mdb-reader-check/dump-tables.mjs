@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the user tables of a Jet file as JSON, read with mdb-reader, so tests can compare
 // what another reader sees with what was written.
 //   node dump-tables.mjs FILE [TABLE...]     (all user tables when none is named)

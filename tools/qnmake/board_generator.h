@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Made-up boards of three sizes for the examples and the benchmarks: the same seed gives the
 // same board on every machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A description lists tables, each with its columns and rows:
 //
 //   {"tables": [

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qnmake: writes a board file (a Jet 4 database) from a JSON description, or a generated board.
 #include "tools/jet/jet_writer.h"
 #include "tools/qnmake/board_generator.h"

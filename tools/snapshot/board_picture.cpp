@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/snapshot/board_picture.h"
 #include "board/board_loader.h"
 #include "display/turn_rotate.h"

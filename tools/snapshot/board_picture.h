@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board as the window shows it after opening, drawn into a PNG, SVG or PDF file.
 #include <QSize>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs for a program without a window: messages go to stderr as they come, the input
 // box answers with the one text given on the command line, everything else is cancelled.

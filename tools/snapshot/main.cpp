@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-snapshot: a board drawn into a picture file from the command line.
 //   quillon-snapshot BOARD OUT.(png|svg|pdf) [WxH] [--bottom] [--net NAME] [--part NAME] [--paper]
 //   quillon-snapshot --window BOARD OUT.png [WxH]

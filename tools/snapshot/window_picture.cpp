@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/snapshot/window_picture.h"
 #include "tools/snapshot/command_line_dialogs.h"
 #include "window/form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole main window with a board open, off screen, saved as a PNG.
 #include <QSize>
