@@ -25,35 +25,44 @@ void DrawOutline(Surface& canvas, const std::vector<OutlinePoint>& outline, doub
     }
 }
 
-void DrawPins(Surface& canvas, const BoardModel& model)
+namespace {
+
+// The layers of one side: the side shown in full, or the other side faded, where it lies
+// as seen through the board, without names. A pin of both sides (layer 0) is the shown
+// side's.
+void PinCircles(Surface& canvas, const BoardModel& model, const std::vector<PinRecord>& pins, bool faded)
 {
     const float W = canvas.Width(), H = canvas.Height();
     const float a = MarkerSize(model);
-    for (const PinRecord& pin : model.ShowingTop ? model.TopPins : model.BottomPins) {
+    for (const PinRecord& pin : pins) {
         const float x = float(pin.x), y = float(pin.y);
-        if (!(0 < x && x < W && 0 < y && y < H))
+        if (!(0 < x && x < W && 0 < y && y < H) || (faded && pin.layer == 0))
             continue;
-        canvas.DrawCircle(x, y, a, PaletteColour(pin.colour));
-        if (pin.colour != model.PinColour)
+        const QRgb colour = PaletteColour(pin.colour);
+        canvas.DrawCircle(x, y, a, faded ? canvas.Faded(colour) : colour);
+        if (!faded && pin.colour != model.PinColour)
             canvas.DrawText(pin.part + QLatin1Char('.') + pin.name);
     }
 }
 
-void DrawParts(Surface& canvas, const BoardModel& model, bool showPartNames)
+void PartBoxes(Surface& canvas, const BoardModel& model, const std::vector<PartBox>& boxes, bool showPartNames,
+               bool faded)
 {
-    for (const PartBox& box : model.ShowingTop ? model.TopParts : model.BottomParts) {
+    for (const PartBox& box : boxes) {
+        const QRgb colour = PaletteColour(box.colour);
         // Drawn towards (x1, y1), where the name starts.
-        canvas.DrawBox(float(box.x2), float(box.y2), float(box.x1), float(box.y1), PaletteColour(box.colour));
-        if (box.colour != model.PartColour || showPartNames)
+        canvas.DrawBox(float(box.x2), float(box.y2), float(box.x1), float(box.y1),
+                       faded ? canvas.Faded(colour) : colour);
+        if (!faded && (box.colour != model.PartColour || showPartNames))
             canvas.DrawText(box.name);
     }
 }
 
-void DrawNails(Surface& canvas, const BoardModel& model)
+void NailDiamonds(Surface& canvas, const BoardModel& model, const std::vector<NailRecord>& nails, bool faded)
 {
     const double a = MarkerSize(model);
-    for (const NailRecord& nail : model.ShowingTop ? model.TopNails : model.BottomNails) {
-        const QRgb colour = PaletteColour(nail.colour);
+    for (const NailRecord& nail : nails) {
+        const QRgb colour = faded ? canvas.Faded(PaletteColour(nail.colour)) : PaletteColour(nail.colour);
         const float left = float(nail.x - a), right = float(nail.x + a), x = float(nail.x);
         const float top = float(nail.y - a), bottom = float(nail.y + a), y = float(nail.y);
         // Ends on the top corner, where the name starts.
@@ -61,13 +70,42 @@ void DrawNails(Surface& canvas, const BoardModel& model)
         canvas.DrawLine(left, y, x, bottom, colour);
         canvas.DrawLine(x, bottom, right, y, colour);
         canvas.DrawLine(right, y, x, top, colour);
-        if (nail.colour != model.PinColour)
+        if (!faded && nail.colour != model.PinColour)
             canvas.DrawText(nail.nail);
     }
 }
 
-void DrawBoard(Surface& canvas, const BoardModel& model, bool showPartNames)
+} // namespace
+
+void DrawPins(Surface& canvas, const BoardModel& model)
 {
+    PinCircles(canvas, model, model.ShowingTop ? model.TopPins : model.BottomPins, false);
+}
+
+void DrawParts(Surface& canvas, const BoardModel& model, bool showPartNames)
+{
+    PartBoxes(canvas, model, model.ShowingTop ? model.TopParts : model.BottomParts, showPartNames, false);
+}
+
+void DrawNails(Surface& canvas, const BoardModel& model)
+{
+    NailDiamonds(canvas, model, model.ShowingTop ? model.TopNails : model.BottomNails, false);
+}
+
+void DrawOtherSide(Surface& canvas, const BoardModel& model)
+{
+    const bool top = !model.ShowingTop;
+    PinCircles(canvas, model, top ? model.TopPins : model.BottomPins, true);
+    PartBoxes(canvas, model, top ? model.TopParts : model.BottomParts, false, true);
+    NailDiamonds(canvas, model, top ? model.TopNails : model.BottomNails, true);
+}
+
+void DrawBoard(Surface& canvas, const BoardModel& model, bool showPartNames, bool showOtherSide)
+{
+    if (showOtherSide) {
+        canvas.BeginLayer(QStringLiteral("other-side"));
+        DrawOtherSide(canvas, model);
+    }
     canvas.BeginLayer(QStringLiteral("outline"));
     DrawOutline(canvas, model.Outline);
     canvas.BeginLayer(QStringLiteral("pins"));
@@ -83,7 +121,8 @@ void RedrawBoard(Viewer& viewer)
     Surface& canvas = viewer.canvas;
     canvas.SetBackdrop(nullptr);
     canvas.ClearDrawing();
-    DrawBoard(canvas, viewer.model, viewer.showPartNames);
+    canvas.DrawInBands(
+        [&viewer](Surface& band) { DrawBoard(band, viewer.model, viewer.showPartNames, viewer.showOtherSide); });
     DrawNavigator(viewer);
     viewer.sideLabel = viewer.model.ShowingTop ? QStringLiteral("TOP") : QStringLiteral("Bottom");
 }

@@ -11,8 +11,9 @@ class Surface;
 void RedrawBoard(Viewer& viewer);
 // The board as the canvas shows it, without the navigator: the layers of the side shown
 // in drawing order, each announced with BeginLayer, onto a surface that is not cleared.
-// Every picture of the board, on the screen or in a file, is drawn by this.
-void DrawBoard(Surface& canvas, const BoardModel& model, bool showPartNames);
+// Every picture of the board, on the screen or in a file, is drawn by this. With
+// showOtherSide the side not shown comes first, faded, as the layer "other-side".
+void DrawBoard(Surface& canvas, const BoardModel& model, bool showPartNames, bool showOtherSide = false);
 
 // The layers, each onto the canvas without clearing it.
 // Red segments between consecutive points of equal group, every coordinate divided by
@@ -24,3 +25,6 @@ void DrawPins(Surface& canvas, const BoardModel& model);
 void DrawParts(Surface& canvas, const BoardModel& model, bool showPartNames);
 // Diamonds of the side's nails; marked nails labelled with their name.
 void DrawNails(Surface& canvas, const BoardModel& model);
+// The pins, boxes and nails of the side not shown, in their colours faded, without names;
+// pins of both sides are left to the side shown.
+void DrawOtherSide(Surface& canvas, const BoardModel& model);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRgb>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Surface {
@@ -47,4 +48,14 @@ public:
     // "parts", "nails"). A surface that keeps layers apart, such as a vector file, groups
     // by it; the screen has no use for it.
     virtual void BeginLayer(const QString& name) { Q_UNUSED(name); }
+    // Runs draw on this surface, or at once on horizontal bands of it, one per processor
+    // core, that together make the same picture. A band takes drawing calls only (lines,
+    // boxes, circles, text, images), and draw must change nothing but the band it is given.
+    virtual void DrawInBands(const std::function<void(Surface&)>& draw) { draw(*this); }
+    // A colour as the side not shown looks through the board: at 40 % of its brightness
+    // on this dark canvas.
+    virtual QRgb Faded(QRgb colour) const
+    {
+        return qRgb(qRed(colour) * 2 / 5, qGreen(colour) * 2 / 5, qBlue(colour) * 2 / 5);
+    }
 };

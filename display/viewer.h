@@ -25,6 +25,7 @@ struct Viewer {
     QString sideLabel = QStringLiteral("No image");   // lblTB
     QString statusText{};                             // first panel of stbBar
     bool showPartNames = false;                       // chkShowPartName ticked
+    bool showOtherSide = false;                       // Board > Show Other Side checked
     bool enableRightMouse = false;                    // chkEnableRightMouse ticked
     bool navigatorVisible = false;                    // picNavigate shown
     bool commandsEnabled = false;                     // mnuTurn and the other commands usable

@@ -15,12 +15,14 @@ namespace {
 
 void Draw(Surface& surface, const BoardModel& model, const PictureRequest& request)
 {
-    if (request.paper) {
-        PaperSurface paper(surface, model);
-        DrawBoard(paper, model, request.showPartNames);
-    } else {
-        DrawBoard(surface, model, request.showPartNames);
-    }
+    surface.DrawInBands([&](Surface& band) {
+        if (request.paper) {
+            PaperSurface paper(band, model);
+            DrawBoard(paper, model, request.showPartNames, request.showOtherSide);
+        } else {
+            DrawBoard(band, model, request.showPartNames, request.showOtherSide);
+        }
+    });
 }
 
 // The canvas's own drawing at its pixel size times the scale: the same pixels as the

@@ -13,6 +13,7 @@ struct PictureRequest {
     double pixelsPerCanvasPixel = 1; // PNG: the canvas's device pixel ratio times 1, 2 or 4
     bool paper = false;              // black on white
     bool showPartNames = false;      // every part box named, as the check box does
+    bool showOtherSide = false;      // the side not shown faded beneath, as the canvas shows it
 };
 
 // The file is written beside its place under a temporary name and renamed into it once

@@ -40,7 +40,8 @@ void ExportView(Viewer& viewer, double devicePixelRatio, const QString& boardNam
                                  .twipsPerPixel = tpp,
                                  .pixelsPerCanvasPixel = devicePixelRatio * choice->scale,
                                  .paper = choice->paper,
-                                 .showPartNames = viewer.showPartNames};
+                                 .showPartNames = viewer.showPartNames,
+                                 .showOtherSide = viewer.showOtherSide};
     const QString failure = [&] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto normalPointer = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });

@@ -41,3 +41,10 @@ void PaperSurface::DrawCircle(float x, float y, float radius, QRgb colour)
 {
     target_.DrawCircle(x, y, radius, Ink(colour));
 }
+
+QRgb PaperSurface::Faded(QRgb colour) const
+{
+    const QRgb ink = Ink(colour);
+    const auto fade = [](int c) { return 255 - (255 - c) * 2 / 5; };
+    return qRgb(fade(qRed(ink)), fade(qGreen(ink)), fade(qBlue(ink)));
+}

@@ -30,6 +30,8 @@ public:
     void PaintImage(const QImage& image, float x, float y) override { target_.PaintImage(image, x, y); }
     void SetPersistentDrawing(bool on) override { target_.SetPersistentDrawing(on); }
     void BeginLayer(const QString& name) override;
+    // The paper's ink of the colour, faded towards the white page.
+    QRgb Faded(QRgb colour) const override;
 
 private:
     QRgb Ink(QRgb colour) const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interaction/keys.h"
 
+#include "display/other_side.h"
 #include "display/renderer.h"
 #include "display/surface.h"
 #include "display/turn_rotate.h"
@@ -141,6 +142,9 @@ void FormKeyDown(Viewer& viewer, int keyCode)
         break;
     case 'N':
         FindNet(viewer);
+        break;
+    case 'O':
+        ShowOtherSide(viewer, !viewer.showOtherSide);
         break;
     case 'P':
         FindPin(viewer);

@@ -1,11 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/image_surface.h"
+#include "platform/band_surface.h"
+#include "platform/paint_image.h"
 #include <QFontMetrics>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// Fewer rows than this a band does not pay for its thread.
+constexpr int RowsPerBandAtLeast = 64;
+
+int ThreadsWanted(int setting)
+{
+    if (setting > 0)
+        return setting;
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("QUILLON_THREADS", &ok);
+    if (ok && fromEnvironment > 0)
+        return fromEnvironment;
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 QFont CanvasFont()
 {
@@ -318,22 +337,8 @@ void ImageSurface::PaintImage(const QImage& image, float x, float y, float w, fl
                               float sw, float sh)
 {
     Changed();
-    if (image.isNull())
-        return;
-    const double k = DevicePerTwip();
-    // Source twips to the image's own pixels.
-    const double ik = image.devicePixelRatio() / TwipsPerPixel();
-    const QRectF target(x * k, y * k, w * k, h * k);
-    const bool mirrorX = sw < 0, mirrorY = sh < 0;
-    QRectF source((mirrorX ? sx + sw : sx) * ik, (mirrorY ? sy + sh : sy) * ik, std::fabs(sw) * ik,
-                  std::fabs(sh) * ik);
-    QPainter& p = Painter();
-    if (!mirrorX && !mirrorY) {
-        p.drawImage(target, image, source);
-        return;
-    }
-    const QImage part = image.copy(source.toAlignedRect()).mirrored(mirrorX, mirrorY);
-    p.drawImage(target, part, QRectF(part.rect()));
+    if (!image.isNull())
+        PaintImagePart(Painter(), image, DevicePerTwip(), TwipsPerPixel(), x, y, w, h, sx, sy, sw, sh);
 }
 
 void ImageSurface::PaintImage(const QImage& image, float x, float y)
@@ -346,4 +351,37 @@ void ImageSurface::PaintImage(const QImage& image, float x, float y)
 void ImageSurface::SetPersistentDrawing(bool on)
 {
     persistent_ = on;
+}
+
+void ImageSurface::DrawInBands(const std::function<void(Surface&)>& draw)
+{
+    const int height = image_.height();
+    const int bands = std::min({ThreadsWanted(threads_), height / RowsPerBandAtLeast, 64});
+    if (!persistent_ || bands < 2) {
+        draw(*this);
+        return;
+    }
+    // What waits lands first, and the pixels are taken here, where the image may detach
+    // from a copy, before the bands share them.
+    ApplyPendingClear();
+    EndPainter();
+    Changed();
+    const PixelWriter whole(image_);
+    const QFontMetrics metrics(deviceFont_);
+    const BandLook look{Width(), Height(), TwipsPerPixel(), DevicePerTwip(), fore_, deviceFont_, fontAscent_,
+                        metrics.height()};
+    const auto drawBand = [&](int band) {
+        BandSurface surface(image_, whole, height * band / bands, height * (band + 1) / bands, look);
+        draw(surface);
+        return std::pair{surface.CurrentX(), surface.CurrentY()};
+    };
+    std::vector<std::future<std::pair<float, float>>> others;
+    for (int band = 1; band < bands; ++band)
+        others.push_back(std::async(std::launch::async, drawBand, band));
+    // Every band walks the same items, so each ends on the same current point.
+    const auto [x, y] = drawBand(0);
+    for (auto& other : others)
+        other.get();
+    currentX_ = x;
+    currentY_ = y;
 }

@@ -68,6 +68,11 @@ public:
                     float sh) override;
     void PaintImage(const QImage& image, float x, float y) override;
     void SetPersistentDrawing(bool on) override;
+    // Bands on all cores, for the persistent image when it is tall enough to share.
+    void DrawInBands(const std::function<void(Surface&)>& draw) override;
+    // How many bands DrawInBands draws at most: 0, as at start, takes QUILLON_THREADS from
+    // the environment when it is set, else the processor's cores; 1 draws in one piece.
+    void SetThreads(int threads) { threads_ = threads; }
 
 private:
     double DevicePerTwip() const { return dpr_ * dpi_ / 1440.0; }
@@ -100,6 +105,7 @@ private:
     std::optional<QPainter> painter_;
     QImage* painterTarget_ = nullptr;
     PixelWriter pixels_; // the target's pixels, kept from one item to the next
+    int threads_ = 0;
     bool notified_ = false;
     bool clearPending_ = false; // the persistent image awaits its fill
     std::function<void()> onChange_;

@@ -74,13 +74,20 @@ template <typename Plot> void WalkCircle(int x0, int y0, int radius, Plot plot)
 } // namespace
 
 PixelWriter::PixelWriter(QImage& image)
-    : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height())
+    : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height()),
+      rowCount_(image.height())
 {
+}
+
+void PixelWriter::KeepToRows(int top, int bottom)
+{
+    firstRow_ = std::clamp(top, 0, height_);
+    rowCount_ = std::clamp(bottom, firstRow_, height_) - firstRow_;
 }
 
 inline void PixelWriter::Plot(int x, int y)
 {
-    if (unsigned(x) < unsigned(width_) && unsigned(y) < unsigned(height_))
+    if (unsigned(x) < unsigned(width_) && RowKept(y))
         Row(y)[x] = pixel_;
 }
 
@@ -92,7 +99,7 @@ void PixelWriter::PlotPoint(double x, double y)
 
 inline void PixelWriter::FillRow(int y, double x1, double x2)
 {
-    if (unsigned(y) >= unsigned(height_))
+    if (!RowKept(y))
         return;
     const Span span = Between(x1, x2, width_);
     QRgb* row = Row(y);
@@ -104,7 +111,8 @@ inline void PixelWriter::FillColumn(int x, double y1, double y2)
     if (unsigned(x) >= unsigned(width_))
         return;
     const Span span = Between(y1, y2, height_);
-    for (int y = span.from; y <= span.to; ++y)
+    const int from = std::max(span.from, firstRow_), to = std::min(span.to, firstRow_ + rowCount_ - 1);
+    for (int y = from; y <= to; ++y)
         Row(y)[x] = pixel_;
 }
 
@@ -127,6 +135,8 @@ void PixelWriter::Line(double x1, double y1, double x2, double y2)
         FillColumn(ax, y1, y2);
         return;
     }
+    if (std::max(ay, by) < firstRow_ || std::min(ay, by) >= firstRow_ + rowCount_)
+        return;
     const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     int err = dx + dy;
@@ -183,7 +193,9 @@ bool PixelWriter::Circle(double cx, double cy, double r)
         return false;
     const int radius = Snap(r);
     const int x0 = Snap(cx), y0 = Snap(cy);
-    if (x0 - radius >= 0 && y0 - radius >= 0 && x0 + radius < width_ && y0 + radius < height_) {
+    if (y0 + radius < firstRow_ || y0 - radius >= firstRow_ + rowCount_)
+        return true;
+    if (x0 - radius >= 0 && y0 - radius >= firstRow_ && x0 + radius < width_ && y0 + radius < firstRow_ + rowCount_) {
         // Wholly on the image, as nearly every pin is: the same walk without a test per pixel.
         WalkCircle(x0, y0, radius, [this](int px, int py) { Row(py)[px] = pixel_; });
         return true;

@@ -29,6 +29,10 @@ public:
     // Whether these are the pixels the image holds now.
     bool WritesInto(const QImage& image) const { return bits_ && bits_ == image.constBits(); }
     void SetColour(QRgb colour) { pixel_ = colour | 0xff000000u; }
+    // Writes only the rows from top up to, not including, bottom: each band of a picture
+    // drawn on several cores at once. Every item is walked as on the whole image, so the
+    // band's pixels come out exactly as the whole image's.
+    void KeepToRows(int top, int bottom);
 
     // Both end pixels included. Only what lies on the image is walked, however far the
     // ends reach; ends that are not finite draw nothing.
@@ -49,9 +53,11 @@ private:
     // A column's pixels between two y, as Line draws an upright line.
     void FillColumn(int x, double y1, double y2);
     QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
+    bool RowKept(int y) const { return unsigned(y - firstRow_) < unsigned(rowCount_); }
 
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;
+    int firstRow_ = 0, rowCount_ = 0; // the rows written
     QRgb pixel_ = 0xff000000u;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/form1.h"
+#include "display/other_side.h"
 #include "display/turn_rotate.h"
 #include "display/view_transform.h"
 #include "export/export_view.h"
@@ -223,6 +224,13 @@ void Form1::CreateMenus()
     mnuLists->setObjectName(QStringLiteral("mnuLists"));
     mnuLists->setEnabled(false);
     connect(mnuLists, &QAction::triggered, this, &Form1::ShowLists);
+    // The key is the board's own, handled with the others (FormKeyDown): the menu only names it.
+    mnuOtherSide = mnuBoard->addAction(QStringLiteral("Show &Other Side\tO"));
+    mnuOtherSide->setObjectName(QStringLiteral("mnuOtherSide"));
+    mnuOtherSide->setCheckable(true);
+    mnuOtherSide->setEnabled(false);
+    connect(mnuOtherSide, &QAction::triggered, this,
+            [this](bool on) { Run([on](Viewer& v) { ShowOtherSide(v, on); }); });
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -256,6 +264,7 @@ void Form1::ShowViewerState()
 {
     lblTB->setText(viewer_.sideLabel);
     stbPanel1->setText(viewer_.statusText);
+    mnuOtherSide->setChecked(viewer_.showOtherSide);
     ShowPicture();
     DescribeForAssistiveTools();
 }

@@ -85,9 +85,14 @@ void Form1::DescribeForAssistiveTools()
     const BoardModel& m = viewer_.model;
     const std::array<QString, 6> marks{m.TopPinMarks,     m.BottomPinMarks, m.TopPartMarks,
                                        m.BottomPartMarks, m.TopNailMarks,   m.BottomNailMarks};
-    if (Picture1->accessibleDescription().isEmpty() || marks != describedMarks_) {
+    if (Picture1->accessibleDescription().isEmpty() || marks != describedMarks_ ||
+        viewer_.showOtherSide != describedOtherSide_) {
         describedMarks_ = marks;
-        Picture1->setAccessibleDescription(MarkedDescription(m));
+        describedOtherSide_ = viewer_.showOtherSide;
+        QString description = MarkedDescription(m);
+        if (viewer_.showOtherSide)
+            description += QStringLiteral(". The other side is shown dimmed beneath");
+        Picture1->setAccessibleDescription(description);
     }
 }
 

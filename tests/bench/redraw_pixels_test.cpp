@@ -72,6 +72,9 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn_data()
     QTest::addColumn<QString>("board");
     QTest::addColumn<View>("view");
     QTest::addColumn<double>("dpr");
+    QTest::addColumn<bool>("otherSide");
+    // 1 draws in one piece; more, in as many bands at once, whose edges cut through items.
+    QTest::addColumn<int>("threads");
     const std::pair<const char*, View> views[] = {
         {"fitted", View::Fitted},
         {"find span", View::FindSpan},
@@ -85,11 +88,20 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn_data()
     };
     for (const char* board : {"demo", "generated"})
         for (const auto& [name, view] : views)
-            QTest::addRow("%s, %s", board, name) << QString::fromLatin1(board) << view << 1.0;
-    QTest::addRow("generated, fitted, ratio 2") << QStringLiteral("generated") << View::Fitted << 2.0;
-    QTest::addRow("generated, corner zoom, ratio 2")
-        << QStringLiteral("generated") << View::CornerZoom << 2.0;
-    QTest::addRow("demo, marked, ratio 1.5") << QStringLiteral("demo") << View::MarkedNamed << 1.5;
+            for (int threads : {1, 7})
+                QTest::addRow("%s, %s, %d threads", board, name, threads)
+                    << QString::fromLatin1(board) << view << 1.0 << false << threads;
+    for (const char* board : {"demo", "generated"})
+        for (const auto& [name, view] : views)
+            QTest::addRow("%s, %s, both sides", board, name)
+                << QString::fromLatin1(board) << view << 1.0 << true << 3;
+    QTest::addRow("generated, fitted, ratio 2")
+        << QStringLiteral("generated") << View::Fitted << 2.0 << false << 3;
+    QTest::addRow("generated, corner zoom, ratio 2, both sides")
+        << QStringLiteral("generated") << View::CornerZoom << 2.0 << true << 7;
+    QTest::addRow("demo, marked, ratio 1.5") << QStringLiteral("demo") << View::MarkedNamed << 1.5 << false << 3;
+    QTest::addRow("demo, marked, ratio 1.5, one piece")
+        << QStringLiteral("demo") << View::MarkedNamed << 1.5 << true << 1;
 }
 
 void RedrawPixelsTest::sameAsEveryRecordDrawn()
@@ -97,8 +109,11 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn()
     QFETCH(QString, board);
     QFETCH(View, view);
     QFETCH(double, dpr);
+    QFETCH(bool, otherSide);
+    QFETCH(int, threads);
 
     ImageSurface canvas(960, 540, 96, dpr), plain(960, 540, 96, dpr);
+    canvas.SetThreads(threads);
     ImageSurface navigator(120, 84, 96, dpr);
     ScriptedDialogs dialogs;
     Viewer viewer{canvas, navigator, dialogs};
@@ -144,8 +159,9 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn()
     }
     }
 
+    viewer.showOtherSide = otherSide;
     RedrawBoard(viewer);
-    StraightRedraw(plain, m, viewer.showPartNames);
+    StraightRedraw(plain, m, viewer.showPartNames, otherSide);
     const QImage fast = canvas.Image(), expected = plain.Image();
     QCOMPARE(fast.size(), expected.size());
 

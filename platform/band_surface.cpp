@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/band_surface.h"
+#include "platform/paint_image.h"
+#include <QPen>
+#include <cmath>
+
+BandSurface::BandSurface(QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look)
+    : rows_(image.bits() + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top,
+            image.bytesPerLine(), image.format()),
+      pixels_(pixels), top_(top), bottom_(bottom), look_(look)
+{
+    pixels_.KeepToRows(top, bottom);
+}
+
+BandSurface::~BandSurface()
+{
+    if (painter_)
+        painter_->end();
+}
+
+// The painter draws into the band's rows only, moved up by the rows above the band, so
+// what it draws lands where the whole picture's painter puts it.
+QPainter& BandSurface::Painter()
+{
+    if (!painter_) {
+        painter_.emplace(&rows_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->translate(0, -top_);
+    }
+    return *painter_;
+}
+
+void BandSurface::ClearDrawing()
+{
+    currentX_ = currentY_ = 0;
+}
+
+void BandSurface::DrawLine(float x1, float y1, float x2, float y2, QRgb colour)
+{
+    const double k = look_.devicePerTwip;
+    pixels_.SetColour(colour);
+    pixels_.Line(x1 * k, y1 * k, x2 * k, y2 * k);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void BandSurface::DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour)
+{
+    const double k = look_.devicePerTwip;
+    pixels_.SetColour(colour.value_or(look_.fore));
+    pixels_.Box(x1 * k, y1 * k, x2 * k, y2 * k);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void BandSurface::DrawCircle(float x, float y, float radius, QRgb colour)
+{
+    const double k = look_.devicePerTwip;
+    const double cx = x * k, cy = y * k, r = double(radius) * k;
+    pixels_.SetColour(colour);
+    if (!pixels_.Circle(cx, cy, r)) {
+        QPainter& p = Painter();
+        p.setPen(QPen(QColor(colour | 0xff000000u), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(cx, cy), std::fabs(r), std::fabs(r));
+    }
+    currentX_ = x;
+    currentY_ = y;
+}
+
+void BandSurface::DrawText(const QString& text)
+{
+    const double k = look_.devicePerTwip;
+    const double x = currentX_ * k, y = currentY_ * k;
+    if (text.isEmpty() || !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > SafeRange ||
+        std::fabs(y) > SafeRange)
+        return;
+    const int left = Snap(x), top = Snap(y);
+    // Text that cannot reach the band, with a line's height to spare for glyphs that
+    // reach beyond the font's own extent, is not laid out at all.
+    if (left >= rows_.width() || top + 2 * look_.fontHeight < top_ || top - look_.fontHeight >= bottom_)
+        return;
+    QPainter& p = Painter();
+    p.setPen(QColor(look_.fore));
+    p.setFont(look_.deviceFont);
+    p.drawText(QPoint(left, top + look_.fontAscent), text);
+}
+
+void BandSurface::PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy,
+                             float sw, float sh)
+{
+    PaintImagePart(Painter(), image, look_.devicePerTwip, look_.twipsPerPixel, x, y, w, h, sx, sy, sw, sh);
+}
+
+void BandSurface::PaintImage(const QImage& image, float x, float y)
+{
+    const QSizeF size = image.deviceIndependentSize() * look_.twipsPerPixel;
+    PaintImage(image, x, y, float(size.width()), float(size.height()), 0, 0, float(size.width()),
+               float(size.height()));
+}
