@@ -7,7 +7,8 @@
 // Without boards it reads large.qn and huge.qn from the examples folder of the build.
 // Each --scale board (`make bench` makes one of 1,000,000 pins) adds a row of open time
 // and of the memory of viewer and helper together, after those of the boards.
-// quillon-bench --redraw-loop BOARD.qn N redraws the fitted board N times, for a profiler.
+// quillon-bench --redraw-loop BOARD.qn N [--net] redraws the fitted board N times, for a
+// profiler; with --net, after FindNet has marked and named its largest net.
 #include "bench/harness.h"
 #include "bench/largest_net.h"
 #include "bench/libmdb_baseline.h"
@@ -32,8 +33,8 @@
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
@@ -190,10 +191,14 @@ struct MemoryFigures {
 };
 
 // Loads and redraws the board, then redraws it `count` times: a steady loop to profile.
-int RedrawLoop(const QString& path, int count)
+int RedrawLoop(const QString& path, int count, bool net)
 {
     Board b;
     b.Open(path);
+    if (net) {
+        b.dialogs.inputAnswers.push_back(LargestNet(b.viewer.model));
+        FindNet(b.viewer);
+    }
     for (int i = 0; i < count; ++i) {
         RedrawBoard(b.viewer);
         b.canvas.Image();
@@ -382,12 +387,49 @@ void BenchBoard(const QString& path, int runs, int openRuns)
         RedrawBoard(v);
         b.canvas.Image();
     };
-    const Samples fitted = Measure(runs, redraw);
+    // One core and every core, each run in turn, so both see the same load.
+    Samples fitted, oneCore;
+    for (int i = 0; i < runs; ++i) {
+        b.canvas.SetThreads(1);
+        const Samples one = Measure(1, redraw);
+        b.canvas.SetThreads(0);
+        const Samples all = Measure(1, redraw);
+        oneCore.ms.push_back(one.ms[0]);
+        oneCore.cpuMs.push_back(one.cpuMs[0]);
+        fitted.ms.push_back(all.ms[0]);
+        fitted.cpuMs.push_back(all.cpuMs[0]);
+    }
     const Samples fittedStraight = StraightPaint(runs, m, v.showPartNames);
-    const bool fitMet = fitted.Median() <= 0.25 * fittedStraight.Median() && fitted.Median() <= 16;
+    const bool fitMet = fitted.Median() <= 0.06 * fittedStraight.Median() && fitted.Median() <= 16;
     PrintRow({name, QStringLiteral("redraw, fitted view"), fitted, fittedStraight,
-              huge ? QStringLiteral("<=0.25x painter, <=16 ms") : QString(),
+              huge ? QStringLiteral("<=0.06x painter, <=16 ms") : QString(),
               huge ? Verdict(fitMet) : QString()});
+    PrintRow({name, QStringLiteral("redraw, fitted view, one core"), oneCore, std::nullopt, {}, {}});
+    PrintRow({name, QStringLiteral("redraw, fitted, all cores/one"), fitted, oneCore,
+              huge ? QStringLiteral("<=0.6x one core") : QString(),
+              huge ? Verdict(fitted.Median() <= 0.6 * oneCore.Median()) : QString()});
+
+    v.showOtherSide = true;
+    const Samples bothSides = Measure(runs, redraw);
+    v.showOtherSide = false;
+    PrintRow({name, QStringLiteral("redraw, both sides, fitted"), bothSides, fitted,
+              huge ? QStringLiteral("<=1.3x fitted redraw") : QString(),
+              huge ? Verdict(bothSides.Median() <= 1.3 * fitted.Median()) : QString()});
+
+    {
+        // The same view on a screen of twice the pixel density: four times the pixels.
+        ImageSurface sharp(CanvasWidthPx, CanvasHeightPx, 96, 2),
+            sharpNavigator(NavigatorWidthPx, NavigatorHeightPx, 96, 2);
+        Viewer dense{sharp, sharpNavigator, b.dialogs};
+        dense.model = m;
+        const Samples ratio2 = Measure(runs, [&] {
+            RedrawBoard(dense);
+            sharp.Image();
+        });
+        PrintRow({name, QStringLiteral("redraw, fitted, pixel ratio 2"), ratio2, fitted,
+                  huge ? QStringLiteral("<=2.5x at ratio 1") : QString(),
+                  huge ? Verdict(ratio2.Median() <= 2.5 * fitted.Median()) : QString()});
+    }
 
     // A drag moves a few pixels per mouse move, one way then back.
     int step = 0;
@@ -396,8 +438,9 @@ void BenchBoard(const QString& path, int runs, int openRuns)
         PanBy(v, d, d / 2);
         b.canvas.Image();
     });
-    PrintRow({name, QStringLiteral("drag step (PanBy + redraw)"), drag, std::nullopt,
-              huge ? QString() : QStringLiteral("<=8 ms"), huge ? QString() : Verdict(drag.Median() <= 8)});
+    PrintRow({name, QStringLiteral("drag step (PanBy + redraw)"), drag, fitted,
+              huge ? QStringLiteral("<=1.15x fitted redraw") : QStringLiteral("<=8 ms"),
+              Verdict(huge ? drag.Median() <= 1.15 * fitted.Median() : drag.Median() <= 8)});
 
     step = 0;
     const Samples zoom = Measure(runs, [&] {
@@ -422,12 +465,9 @@ void BenchBoard(const QString& path, int runs, int openRuns)
     const QString net = LargestNet(m);
     const Samples find = Measure(
         std::max(3, runs / 4), [&] { FindNet(v); }, [&] { b.dialogs.inputAnswers.push_back(net); });
-    PrintRow({name,
-              QStringLiteral("FindNet ") + net + QStringLiteral(" (+ fit, redraw)"),
-              find,
-              std::nullopt,
-              {},
-              {}});
+    PrintRow({name, QStringLiteral("FindNet ") + net + QStringLiteral(" (+ fit, redraw)"), find, fitted,
+              huge ? QStringLiteral("<=3x fitted redraw") : QString(),
+              huge ? Verdict(find.Median() <= 3 * fitted.Median()) : QString()});
 
     BenchLists(b, name, huge, runs);
     ExportRows(name, b, std::max(3, runs / 6));
@@ -458,8 +498,8 @@ int main(int argc, char* argv[])
         return MemoryChild(args[1]);
     if (args.size() == 2 && args[0] == QLatin1String("--peak-child"))
         return PeakChild(args[1]);
-    if (args.size() == 3 && args[0] == QLatin1String("--redraw-loop"))
-        return RedrawLoop(args[1], args[2].toInt());
+    if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("--redraw-loop"))
+        return RedrawLoop(args[1], args[2].toInt(), args.size() == 4 && args[3] == QLatin1String("--net"));
 
     int runs = 30, openRuns = 5;
     QStringList boards, scaleBoards;

@@ -4,6 +4,8 @@
 #include "display/palette.h"
 #include "display/surface.h"
 #include "display/viewer.h"
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,13 +36,17 @@ void PinCircles(Surface& canvas, const BoardModel& model, const std::vector<PinR
 {
     const float W = canvas.Width(), H = canvas.Height();
     const float a = MarkerSize(model);
+    const Surface::Rows rows = canvas.RowsDrawn();
     for (const PinRecord& pin : pins) {
         const float x = float(pin.x), y = float(pin.y);
         if (!(0 < x && x < W && 0 < y && y < H) || (faded && pin.layer == 0))
             continue;
+        const bool named = !faded && pin.colour != model.PinColour;
+        if (!named && (y + std::fabs(a) < rows.top || y - std::fabs(a) > rows.bottom))
+            continue;
         const QRgb colour = PaletteColour(pin.colour);
         canvas.DrawCircle(x, y, a, faded ? canvas.Faded(colour) : colour);
-        if (!faded && pin.colour != model.PinColour)
+        if (named)
             canvas.DrawText(pin.part + QLatin1Char('.') + pin.name);
     }
 }
@@ -48,12 +54,16 @@ void PinCircles(Surface& canvas, const BoardModel& model, const std::vector<PinR
 void PartBoxes(Surface& canvas, const BoardModel& model, const std::vector<PartBox>& boxes, bool showPartNames,
                bool faded)
 {
+    const Surface::Rows rows = canvas.RowsDrawn();
     for (const PartBox& box : boxes) {
+        const bool named = !faded && (box.colour != model.PartColour || showPartNames);
+        if (!named && (std::max(box.y1, box.y2) < rows.top || std::min(box.y1, box.y2) > rows.bottom))
+            continue;
         const QRgb colour = PaletteColour(box.colour);
         // Drawn towards (x1, y1), where the name starts.
         canvas.DrawBox(float(box.x2), float(box.y2), float(box.x1), float(box.y1),
                        faded ? canvas.Faded(colour) : colour);
-        if (!faded && (box.colour != model.PartColour || showPartNames))
+        if (named)
             canvas.DrawText(box.name);
     }
 }
@@ -61,7 +71,11 @@ void PartBoxes(Surface& canvas, const BoardModel& model, const std::vector<PartB
 void NailDiamonds(Surface& canvas, const BoardModel& model, const std::vector<NailRecord>& nails, bool faded)
 {
     const double a = MarkerSize(model);
+    const Surface::Rows rows = canvas.RowsDrawn();
     for (const NailRecord& nail : nails) {
+        const bool named = !faded && nail.colour != model.PinColour;
+        if (!named && (nail.y + std::fabs(a) < rows.top || nail.y - std::fabs(a) > rows.bottom))
+            continue;
         const QRgb colour = faded ? canvas.Faded(PaletteColour(nail.colour)) : PaletteColour(nail.colour);
         const float left = float(nail.x - a), right = float(nail.x + a), x = float(nail.x);
         const float top = float(nail.y - a), bottom = float(nail.y + a), y = float(nail.y);
@@ -70,7 +84,7 @@ void NailDiamonds(Surface& canvas, const BoardModel& model, const std::vector<Na
         canvas.DrawLine(left, y, x, bottom, colour);
         canvas.DrawLine(x, bottom, right, y, colour);
         canvas.DrawLine(right, y, x, top, colour);
-        if (!faded && nail.colour != model.PinColour)
+        if (named)
             canvas.DrawText(nail.nail);
     }
 }

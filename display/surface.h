@@ -7,6 +7,7 @@
 #include <QRgb>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <optional>
 
 class Surface {
@@ -51,7 +52,18 @@ public:
     // Runs draw on this surface, or at once on horizontal bands of it, one per processor
     // core, that together make the same picture. A band takes drawing calls only (lines,
     // boxes, circles, text, images), and draw must change nothing but the band it is given.
+    // Bands may leave out different items, so the current point afterwards is not known.
     virtual void DrawInBands(const std::function<void(Surface&)>& draw) { draw(*this); }
+    // The part of the height, in twips, where this surface writes: a band's rows with a
+    // little to spare. An item without a name that lies wholly above or below it may be
+    // left out, as it would leave no pixel.
+    struct Rows {
+        float top, bottom;
+    };
+    virtual Rows RowsDrawn() const
+    {
+        return {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    }
     // A colour as the side not shown looks through the board: at 40 % of its brightness
     // on this dark canvas.
     virtual QRgb Faded(QRgb colour) const

@@ -30,6 +30,13 @@ QPainter& BandSurface::Painter()
     return *painter_;
 }
 
+// Two pixels to spare: an item's ends round to the nearest pixel.
+Surface::Rows BandSurface::RowsDrawn() const
+{
+    const double k = look_.devicePerTwip;
+    return {float((top_ - 2) / k), float((bottom_ + 2) / k)};
+}
+
 void BandSurface::ClearDrawing()
 {
     currentX_ = currentY_ = 0;

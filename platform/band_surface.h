@@ -30,9 +30,6 @@ public:
     BandSurface(const BandSurface&) = delete;
     BandSurface& operator=(const BandSurface&) = delete;
 
-    float CurrentX() const { return currentX_; }
-    float CurrentY() const { return currentY_; }
-
     float Width() const override { return look_.widthTwips; }
     float Height() const override { return look_.heightTwips; }
     float TwipsPerPixel() const override { return look_.twipsPerPixel; }
@@ -47,6 +44,7 @@ public:
                     float sh) override;
     void PaintImage(const QImage& image, float x, float y) override;
     void SetPersistentDrawing(bool) override {}
+    Rows RowsDrawn() const override;
 
 private:
     QPainter& Painter();

@@ -373,15 +373,11 @@ void ImageSurface::DrawInBands(const std::function<void(Surface&)>& draw)
     const auto drawBand = [&](int band) {
         BandSurface surface(image_, whole, height * band / bands, height * (band + 1) / bands, look);
         draw(surface);
-        return std::pair{surface.CurrentX(), surface.CurrentY()};
     };
-    std::vector<std::future<std::pair<float, float>>> others;
+    std::vector<std::future<void>> others;
     for (int band = 1; band < bands; ++band)
         others.push_back(std::async(std::launch::async, drawBand, band));
-    // Every band walks the same items, so each ends on the same current point.
-    const auto [x, y] = drawBand(0);
+    drawBand(0);
     for (auto& other : others)
         other.get();
-    currentX_ = x;
-    currentY_ = y;
 }
