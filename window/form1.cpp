@@ -5,6 +5,7 @@
 #include "export/export_view.h"
 #include "help/help_commands.h"
 #include "help/logo.h"
+#include "interaction/measure.h"
 #include "interaction/mouse.h"
 #include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
@@ -223,6 +224,10 @@ void Form1::CreateMenus()
     mnuLists->setObjectName(QStringLiteral("mnuLists"));
     mnuLists->setEnabled(false);
     connect(mnuLists, &QAction::triggered, this, &Form1::ShowLists);
+    mnuMeasure = mnuBoard->addAction(QStringLiteral("&Measure"));
+    mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
+    mnuMeasure->setEnabled(false);
+    connect(mnuMeasure, &QAction::triggered, this, [this] { Run([](Viewer& v) { MeasureCommand(v); }); });
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -61,6 +61,7 @@ public:
     QAction* mnuRotate = nullptr;
     QMenu* mnuBoard = nullptr;     // commands beyond the finds and views
     QAction* mnuLists = nullptr;
+    QAction* mnuMeasure = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpContents = nullptr;
     QAction* mnuHelpAbout = nullptr;
@@ -125,5 +126,6 @@ private:
     ControlGeometry navigatorPlace_ = DesignedNavigator;
     bool opening_ = false;
     std::array<QString, 6> describedMarks_;   // the mark lists the canvas's description tells
+    bool describedMeasuring_ = false;          // and whether it tells of measuring
     QPointer<ListsWindow> lists_;             // a child window: it goes with this one
 };

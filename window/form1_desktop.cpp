@@ -85,9 +85,14 @@ void Form1::DescribeForAssistiveTools()
     const BoardModel& m = viewer_.model;
     const std::array<QString, 6> marks{m.TopPinMarks,     m.BottomPinMarks, m.TopPartMarks,
                                        m.BottomPartMarks, m.TopNailMarks,   m.BottomNailMarks};
-    if (Picture1->accessibleDescription().isEmpty() || marks != describedMarks_) {
+    const bool measuring = viewer_.measure.active;
+    if (Picture1->accessibleDescription().isEmpty() || marks != describedMarks_ || measuring != describedMeasuring_) {
         describedMarks_ = marks;
-        Picture1->setAccessibleDescription(MarkedDescription(m));
+        describedMeasuring_ = measuring;
+        QString description = MarkedDescription(m);
+        if (measuring)
+            description += QStringLiteral("; measuring: left clicks pick two points, Esc ends");
+        Picture1->setAccessibleDescription(description);
     }
 }
 
