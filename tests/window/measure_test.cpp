@@ -85,6 +85,7 @@ private slots:
     void escEndsTheModeAndKeepsMarks();
     void thirdClickEndsTheMode();
     void dragStillPansWhileMeasuring();
+    void turnedBoardKeptThroughAnOpenWithoutOutline();
 
 private:
     QTemporaryDir dir_;
@@ -271,6 +272,22 @@ void MeasureTest::dragStillPansWhileMeasuring()
     QCOMPARE(s.status(), QStringLiteral("Measure: click the first point"));
 
     // The pins moved with the view, and measuring still finds them.
+    s.click(s.near(QStringLiteral("pin"), 0));
+    s.click(s.near(QStringLiteral("pin"), 1));
+    QCOMPARE(s.status(), QStringLiteral("dX:0.7500 dY:0.5000 Distance:0.9014"));
+}
+
+void MeasureTest::turnedBoardKeptThroughAnOpenWithoutOutline()
+{
+    const QString noOutline = dir_.filePath(QStringLiteral("no outline.qn"));
+    WriteBoardWithoutOutline(noOutline);
+    Shown s(board_);
+    s.key(Qt::Key_Space);
+    // The refused open names the top side shown again, yet leaves the board as turned.
+    s.form->OpenBoard(noOutline);
+    QCOMPARE(s.dialogs.messages(), QStringList{QStringLiteral("No fond the out line")});
+    QVERIFY(s.m().ShowingTop);
+    s.key(Qt::Key_M);
     s.click(s.near(QStringLiteral("pin"), 0));
     s.click(s.near(QStringLiteral("pin"), 1));
     QCOMPARE(s.status(), QStringLiteral("dX:0.7500 dY:0.5000 Distance:0.9014"));
