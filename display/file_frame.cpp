@@ -92,6 +92,13 @@ ViewChange Change(const BoardModel& m, const FileFrame& f)
     return c;
 }
 
+// Where a canvas point lay right after the load.
+Complex AtLoad(const ViewChange& c, Complex q)
+{
+    const Complex w = (q - c.centre) / c.a;
+    return c.loadCentre + (c.mirrored ? std::conj(w) : w);
+}
+
 // The fewest decimals, up to 4, that write v exactly, allowing for a file that keeps
 // its numbers in single precision.
 int DecimalsOf(double v)
@@ -131,9 +138,7 @@ QPointF FilePoint(const BoardModel& model, const FileFrame& frame, QPointF canva
     Complex p(canvas.x(), canvas.y());
     double scale = model.BoardScale;
     if (frame.valid) {
-        const ViewChange c = Change(model, frame);
-        const Complex w = (p - c.centre) / c.a;
-        p = c.loadCentre + (c.mirrored ? std::conj(w) : w);
+        p = AtLoad(Change(model, frame), p);
         scale = frame.scale;
     }
     // The load puts file y upwards into canvas y downwards.
@@ -162,8 +167,7 @@ int FileDecimals(const BoardModel& model, FileFrame& frame)
         ForEachAnchorPoint(model, [&](int array, size_t, double x, double y) {
             if (decimals == 4 || skip[array])
                 return;
-            const Complex w = (Complex(x, y) - c.centre) / c.a;
-            const Complex p = c.loadCentre + (c.mirrored ? std::conj(w) : w);
+            const Complex p = AtLoad(c, Complex(x, y));
             decimals = std::max({decimals, DecimalsOf(p.real() / frame.scale), DecimalsOf(p.imag() / frame.scale)});
         });
     }
