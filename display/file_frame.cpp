@@ -168,7 +168,8 @@ int FileDecimals(const BoardModel& model, FileFrame& frame)
             if (decimals == 4 || skip[array])
                 return;
             const Complex p = AtLoad(c, Complex(x, y));
-            decimals = std::max({decimals, DecimalsOf(p.real() / frame.scale), DecimalsOf(p.imag() / frame.scale)});
+            decimals =
+                std::max({decimals, DecimalsOf(p.real() / frame.scale), DecimalsOf(p.imag() / frame.scale)});
         });
     }
     frame.decimals = decimals;

@@ -16,12 +16,12 @@ struct FileFrame {
         double x = 0, y = 0;
     };
     bool valid = false;
-    double scale = 1;                  // twips per file unit at the load
-    double centreX = 0, centreY = 0;   // the model's centre right after the load
-    Anchor far{};                      // the stored point farthest from the centre
-    Anchor aside{};                    // one off the line through those two, when there is one
-    bool showingTop = true;            // the side shown at the load, for boards without `aside`
-    int decimals = -1;                 // the decimals the file's coordinates need; -1 until counted
+    double scale = 1;                // twips per file unit at the load
+    double centreX = 0, centreY = 0; // the model's centre right after the load
+    Anchor far{};                    // the stored point farthest from the centre
+    Anchor aside{};                  // one off the line through those two, when there is one
+    bool showingTop = true;          // the side shown at the load, for boards without `aside`
+    int decimals = -1;               // the decimals the file's coordinates need; -1 until counted
 };
 
 // Takes the frame of a model just loaded, before any view change.

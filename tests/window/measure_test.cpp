@@ -3,6 +3,7 @@
 #include "platform/canvas_widget.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/board_fixtures.h"
+#include "tools/jet/board_tables.h"
 #include "window/form1.h"
 #include <QAction>
 #include <QLabel>
@@ -73,7 +74,8 @@ bool WhiteNear(const QImage& image, QPointF p)
 }
 } // namespace
 
-class MeasureTest : public QObject {
+class MeasureTest : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -85,6 +87,8 @@ private slots:
     void escEndsTheModeAndKeepsMarks();
     void thirdClickEndsTheMode();
     void dragStillPansWhileMeasuring();
+    void decimalsFollowTheFile_data();
+    void decimalsFollowTheFile();
     void turnedBoardKeptThroughAnOpenWithoutOutline();
 
 private:
@@ -182,8 +186,9 @@ void MeasureTest::clickOffEveryPinMeasuresWhereClicked()
     s.click(from);
     s.click(from + QPoint(90, 40));
     const auto text = [](double v) { return QString::number(v, 'f', 4); };
-    QCOMPARE(s.status(), QStringLiteral("dX:%1 dY:%2 Distance:%3")
-                             .arg(text(90 * 15 / scale), text(-40 * 15 / scale), text(std::hypot(90, 40) * 15 / scale)));
+    QCOMPARE(s.status(),
+             QStringLiteral("dX:%1 dY:%2 Distance:%3")
+                 .arg(text(90 * 15 / scale), text(-40 * 15 / scale), text(std::hypot(90, 40) * 15 / scale)));
 }
 
 void MeasureTest::lineShowsUntilTheNextRedraw()
@@ -275,6 +280,50 @@ void MeasureTest::dragStillPansWhileMeasuring()
     s.click(s.near(QStringLiteral("pin"), 0));
     s.click(s.near(QStringLiteral("pin"), 1));
     QCOMPARE(s.status(), QStringLiteral("dX:0.7500 dY:0.5000 Distance:0.9014"));
+}
+
+void MeasureTest::decimalsFollowTheFile_data()
+{
+    QTest::addColumn<QPointF>("first");
+    QTest::addColumn<QPointF>("second");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole numbers") << QPointF(1, 1) << QPointF(2, 1)
+                                   << QStringLiteral("dX:1 dY:0 Distance:1");
+    QTest::newRow("hundredths") << QPointF(0.25, 0.5) << QPointF(1.5, 0.75)
+                                << QStringLiteral("dX:1.25 dY:0.25 Distance:1.27");
+    QTest::newRow("a tenth, rounded distance")
+        << QPointF(0.5, 0.5) << QPointF(1.5, 1.5) << QStringLiteral("dX:1.0 dY:1.0 Distance:1.4");
+}
+
+void MeasureTest::decimalsFollowTheFile()
+{
+    QFETCH(QPointF, first);
+    QFETCH(QPointF, second);
+    QFETCH(QString, expected);
+    const QString path = dir_.filePath(QStringLiteral("decimals.qn"));
+    const QVariant g = QStringLiteral("1");
+    const auto pin = [](QPointF p, int n) {
+        return std::vector<QVariant>{p.x(),
+                                     p.y(),
+                                     n,
+                                     1,
+                                     QString::number(n),
+                                     QStringLiteral("N"),
+                                     QStringLiteral("U1"),
+                                     QStringLiteral("(T)")};
+    };
+    WriteBoardFile(path, {{0.0, 0.0, 0.0, g}, {3.0, 0.0, 0.0, g}, {3.0, 2.0, 0.0, g}, {0.0, 2.0, 0.0, g}},
+                   {pin(first, 1), pin(second, 2)},
+                   {{3.0, 2.0, QStringLiteral("1"), QStringLiteral("T"), QStringLiteral("A1"),
+                     QStringLiteral("N"), QStringLiteral("(T)")}});
+    Shown s(path);
+    s.key(Qt::Key_M);
+    const QPoint a = s.near(QStringLiteral("pin"), 0);
+    const QPoint b = s.near(QStringLiteral("pin"), 1);
+    QVERIFY(a.x() >= 0 && b.x() >= 0);
+    s.click(a);
+    s.click(b);
+    QCOMPARE(s.status(), expected);
 }
 
 void MeasureTest::turnedBoardKeptThroughAnOpenWithoutOutline()
