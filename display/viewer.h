@@ -5,6 +5,7 @@
 // the widgets after every event; a test builds one over image surfaces and scripted
 // dialogs, so every routine runs without a screen.
 #include "board/board_model.h"
+#include "display/file_frame.h"
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -14,6 +15,15 @@
 
 class Surface;
 class Dialogs;
+
+// Board > Measure: the points picked so far, in file units, so that a pan or a zoom
+// between the two clicks leaves the first where it lies on the board.
+struct MeasureState {
+    bool active = false;
+    int picked = 0;
+    QPointF first{}, second{};
+    QString statusBefore{}; // shown again when the mode ends before it measured
+};
 
 struct Viewer {
     Surface& canvas;      // Picture1
@@ -35,4 +45,7 @@ struct Viewer {
     QWidget* owner = nullptr;                 // the main window: parent, so owner, of the windows below
     QPointer<QWidget> NailDetailWindow{};     // frmNailDetail, created on first use, owned by its parent
     std::function<void()> showLists{};        // opens the Lists window; the main window sets it
+
+    FileFrame fileFrame{};                    // taken at each load: the way back to file units
+    MeasureState measure{};
 };

@@ -8,6 +8,7 @@
 #include "display/view_transform.h"
 #include "display/viewer.h"
 #include "interaction/marks.h"
+#include "interaction/measure.h"
 #include "search/finds.h"
 #include <QKeyEvent>
 #include <string_view>
@@ -126,6 +127,11 @@ void FormKeyDown(Viewer& viewer, int keyCode)
         TurnCommand(viewer);
         break;
     case VkEscape:
+        // While measuring, Esc only ends the mode: the marks of a find stay.
+        if (viewer.measure.active) {
+            EndMeasure(viewer);
+            break;
+        }
         ClearPinAndNailMarks(viewer.model);
         ClearPartMarks(viewer.model);
         RedrawBoard(viewer);
@@ -139,6 +145,9 @@ void FormKeyDown(Viewer& viewer, int keyCode)
     case 'L':
         if (viewer.showLists)
             viewer.showLists();
+        break;
+    case 'M':
+        MeasureCommand(viewer);
         break;
     case 'N':
         FindNet(viewer);

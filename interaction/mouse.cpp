@@ -6,6 +6,7 @@
 #include "display/view_transform.h"
 #include "display/viewer.h"
 #include "interaction/marks.h"
+#include "interaction/measure.h"
 #include "interaction/net_nail_list.h"
 #include "interaction/point_info.h"
 
@@ -29,10 +30,16 @@ void EndRelease(Viewer& viewer)
     RedrawBoard(viewer);
 }
 
+// A release where the press was, that is not the end of a double click.
+bool IsClick(const BoardModel& model, float x, float y)
+{
+    return x == model.PressX && y == model.PressY && !model.AfterDoubleClick;
+}
+
 void LeftRelease(Viewer& viewer, float x, float y)
 {
     BoardModel& model = viewer.model;
-    if (x == model.PressX && y == model.PressY && !model.AfterDoubleClick) {
+    if (IsClick(model, x, y)) {
         const QString before = PinAndNailMarks(model);
         ShowPointInfo(viewer);
         if (PinAndNailMarks(model) == before)
@@ -103,6 +110,11 @@ void CanvasMouseMove(Viewer& viewer, int buttons, float x, float y)
 
 void CanvasMouseUp(Viewer& viewer, int button, float x, float y)
 {
+    // While measuring a left click picks a point instead of marking; drags still pan.
+    if (button == LeftButton && viewer.measure.active && IsClick(viewer.model, x, y)) {
+        MeasureClick(viewer);
+        return;
+    }
     if (button == LeftButton)
         LeftRelease(viewer, x, y);
     else if (viewer.model.RubberBandDrawn)

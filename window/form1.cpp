@@ -6,6 +6,7 @@
 #include "export/export_view.h"
 #include "help/help_commands.h"
 #include "help/logo.h"
+#include "interaction/measure.h"
 #include "interaction/mouse.h"
 #include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
@@ -231,6 +232,10 @@ void Form1::CreateMenus()
     mnuOtherSide->setEnabled(false);
     connect(mnuOtherSide, &QAction::triggered, this,
             [this](bool on) { Run([on](Viewer& v) { ShowOtherSide(v, on); }); });
+    mnuMeasure = mnuBoard->addAction(QStringLiteral("&Measure\tM"));
+    mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
+    mnuMeasure->setEnabled(false);
+    connect(mnuMeasure, &QAction::triggered, this, [this] { Run([](Viewer& v) { MeasureCommand(v); }); });
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -62,6 +62,7 @@ public:
     QMenu* mnuBoard = nullptr;     // commands beyond the finds and views
     QAction* mnuLists = nullptr;
     QAction* mnuOtherSide = nullptr;
+    QAction* mnuMeasure = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpContents = nullptr;
     QAction* mnuHelpAbout = nullptr;
@@ -127,5 +128,6 @@ private:
     bool opening_ = false;
     std::array<QString, 6> describedMarks_;   // the mark lists the canvas's description tells
     bool describedOtherSide_ = false;          // whether it tells of the other side beneath
+    bool describedMeasuring_ = false;          // and whether it tells of measuring
     QPointer<ListsWindow> lists_;             // a child window: it goes with this one
 };

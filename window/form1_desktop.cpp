@@ -85,13 +85,17 @@ void Form1::DescribeForAssistiveTools()
     const BoardModel& m = viewer_.model;
     const std::array<QString, 6> marks{m.TopPinMarks,     m.BottomPinMarks, m.TopPartMarks,
                                        m.BottomPartMarks, m.TopNailMarks,   m.BottomNailMarks};
+    const bool measuring = viewer_.measure.active;
     if (Picture1->accessibleDescription().isEmpty() || marks != describedMarks_ ||
-        viewer_.showOtherSide != describedOtherSide_) {
+        viewer_.showOtherSide != describedOtherSide_ || measuring != describedMeasuring_) {
         describedMarks_ = marks;
         describedOtherSide_ = viewer_.showOtherSide;
+        describedMeasuring_ = measuring;
         QString description = MarkedDescription(m);
         if (viewer_.showOtherSide)
             description += QStringLiteral(". The other side is shown dimmed beneath");
+        if (measuring)
+            description += QStringLiteral("; measuring: left clicks pick two points, Esc ends");
         Picture1->setAccessibleDescription(description);
     }
 }

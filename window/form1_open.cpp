@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_loader.h"
+#include "display/file_frame.h"
 #include "display/navigator.h"
 #include "display/view_transform.h"
 #include "lists/lists_window.h"
@@ -96,6 +97,9 @@ void Form1::OpenBoard(const QString& path)
         return;
     }
 
+    // The frame is taken before the first pan: the points still lie where the file put them.
+    viewer_.fileFrame = TakeFileFrame(viewer_.model);
+    viewer_.measure = {};
     const double W = canvasSurface_.Width();
     const double H = canvasSurface_.Height();
     PanBy(viewer_, float(W / 2 - viewer_.model.CentreX), float(H / 2 - viewer_.model.CentreY));

@@ -43,3 +43,13 @@ void WriteBoardWithoutNails(const QString& path)
 {
     WriteBoardFile(path, Rectangle(10, 5), {{2.0, 2.0, 1, 1, T("1"), T("GND"), T("U1"), T("(T)")}}, {});
 }
+
+void WriteMeasureBoard(const QString& path)
+{
+    WriteBoardFile(path, Rectangle(2, 1.25),
+                   {{0.5, 0.25, 1, 1, T("1"), T("GND"), T("U1"), T("(T)")},
+                    {1.25, 0.75, 2, 1, T("2"), T("VCC"), T("U1"), T("(T)")},
+                    {1.75, 1.0, 1, 2, T("1"), T("GND"), T("R1"), T("(B)")}},
+                   {{1.5625, 0.3125, T("1"), T("T"), T("A1"), T("GND"), T("(T)")},
+                    {0.25, 1.125, T("2"), T("T"), T("A2"), T("VCC"), T("(B)")}});
+}

@@ -11,3 +11,6 @@ void WriteSquareBoard(const QString& path);
 void WriteBoardWithoutOutline(const QString& path);
 // The small board's outline and pins, without nails.
 void WriteBoardWithoutNails(const QString& path);
+// A 2 x 1.25 board for measuring: pins U1.1 (0.5, 0.25) and U1.2 (1.25, 0.75) and nail A1
+// (1.5625, 0.3125) on top; pin R1.1 (1.75, 1) and nail A2 (0.25, 1.125) on the bottom.
+void WriteMeasureBoard(const QString& path);

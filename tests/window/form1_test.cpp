@@ -28,7 +28,8 @@ constexpr double Dpi = 96;   // 15 twips per pixel
 const QSize FormSize(1000, 700);
 
 const char* const CommandNames[] = {"mnuFindComponet", "mnuFindNail", "mnuFindPin",     "mnuFindNet", "mnuZoomin",
-                                    "mnuZoomout",      "mnuZoomPerfect", "mnuTurn", "mnuRotate",  "mnuLists"};
+                                    "mnuZoomout",      "mnuZoomPerfect", "mnuTurn", "mnuRotate",  "mnuLists",
+                                    "mnuOtherSide",    "mnuMeasure"};
 
 // A main window at a fixed size, shown and laid out as at start-up.
 struct Shown {
@@ -176,7 +177,8 @@ void Form1Test::menuCaptions_data()
         {"mnuZoomout", "Zoom&Out", ""},             {"mnuZoomPerfect", "&ZoomPerfect", ""},
         {"mnuTurn", "&Turn", ""},                   {"mnuRotate", "&Rotate", ""},
         {"mnuHelpContents", "&Contents...", "F1"},  {"mnuHelpAbout", "&About Quillon...", ""},
-        {"mnuLists", "&Lists...", ""},
+        {"mnuLists", "&Lists...", ""},              {"mnuOtherSide", "Show &Other Side\tO", ""},
+        {"mnuMeasure", "&Measure\tM", ""},
     };
     for (const auto& row : rows)
         QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1])
