@@ -117,6 +117,7 @@ private slots:
     void initTestCase();
     void svgHoldsOneElementPerVisibleRecord();
     void svgRootKeepsTheSizeAndBoardScale();
+    void otherSideIsItsOwnFadedGroup();
     void boardTextsEscapedAndWhole();
     void svgDrawnBackAgreesWithThePng_data();
     void svgDrawnBackAgreesWithThePng();
@@ -227,6 +228,35 @@ void ExportPictureTest::svgHoldsOneElementPerVisibleRecord()
     QCOMPARE(written["parts"].size(), size_t(3));
     QCOMPARE(written["nails"].size(), size_t(2));
     QCOMPARE(written["labels"].size(), size_t(5));
+}
+
+// The side not shown comes first, in a group of its own: its records faded, no labels,
+// and a pin of both sides only once, among the pins of the side shown.
+void ExportPictureTest::otherSideIsItsOwnFadedGroup()
+{
+    BoardModel m = TestBoard();
+    PinRecord bothSides = m.TopPins[0];
+    bothSides.x += 300;
+    bothSides.layer = 0;
+    m.TopPins.push_back(bothSides);
+    m.BottomPins.push_back(bothSides);
+    m.BottomPins[0].colour = 10; // a marked bottom pin keeps its mark colour, faded
+    PictureRequest request = Request(ExportFormat::Svg);
+    request.showOtherSide = true;
+    const SvgDocument svg = ReadSvg(Export(m, request, QStringLiteral("both-sides.svg")));
+    QVERIFY2(svg.error.isEmpty(), qPrintable(svg.error));
+    QCOMPARE(svg.groups, (QStringList{"other-side", "outline", "pins", "parts", "nails", "labels"}));
+
+    QStringList other;
+    for (const SvgElement& e : svg.In(QStringLiteral("other-side")))
+        other << e.name + QLatin1Char(' ') + e.Value("stroke");
+    // R1.1 marked green, R1's grey box, the nail N2 in the pin grey: each at 40 %.
+    QCOMPARE(other, (QStringList{"circle #006600", "rect #333333", "polygon #4c4c4c"}));
+    QCOMPARE(svg.In(QStringLiteral("pins")).size(), size_t(4));
+
+    request.showOtherSide = false;
+    const SvgDocument oneSide = ReadSvg(Export(m, request, QStringLiteral("one-side.svg")));
+    QVERIFY(!oneSide.groups.contains(QStringLiteral("other-side")));
 }
 
 void ExportPictureTest::svgRootKeepsTheSizeAndBoardScale()
