@@ -4,10 +4,11 @@
 #include <QPen>
 #include <cmath>
 
-BandSurface::BandSurface(QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look)
+BandSurface::BandSurface(QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look,
+                         LabelCache& labels)
     : rows_(image.bits() + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top,
             image.bytesPerLine(), image.format()),
-      pixels_(pixels), top_(top), bottom_(bottom), look_(look)
+      pixels_(pixels), top_(top), bottom_(bottom), look_(look), labels_(labels)
 {
     pixels_.KeepToRows(top, bottom);
 }
@@ -89,8 +90,7 @@ void BandSurface::DrawText(const QString& text)
         return;
     QPainter& p = Painter();
     p.setPen(QColor(look_.fore));
-    p.setFont(look_.deviceFont);
-    p.drawText(QPoint(left, top + look_.fontAscent), text);
+    labels_.Draw(p, QPoint(left, top), text);
 }
 
 void BandSurface::PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy,

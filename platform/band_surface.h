@@ -6,6 +6,7 @@
 // drawn in one piece. Only the drawing calls belong in a band: clearing, backdrops and
 // persistence stay with the surface that made it.
 #include "display/surface.h"
+#include "platform/label_cache.h"
 #include "platform/pixel_writer.h"
 #include <QFont>
 #include <QImage>
@@ -24,8 +25,9 @@ class BandSurface : public Surface
 {
 public:
     // pixels: the whole image's, taken by the caller; image: the whole image, whose rows
-    // top up to bottom are the band.
-    BandSurface(QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look);
+    // top up to bottom are the band; labels: the band's own, used by no other thread.
+    BandSurface(QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look,
+                LabelCache& labels);
     ~BandSurface() override;
     BandSurface(const BandSurface&) = delete;
     BandSurface& operator=(const BandSurface&) = delete;
@@ -53,6 +55,7 @@ private:
     PixelWriter pixels_;
     int top_, bottom_;
     BandLook look_;
+    LabelCache& labels_;
     std::optional<QPainter> painter_;
     float currentX_ = 0, currentY_ = 0;
 };

@@ -6,7 +6,6 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <thread>
 #include <vector>
 
@@ -106,6 +105,8 @@ void ImageSurface::ApplyFont()
     const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 12;
     deviceFont_.setPixelSize(std::max(1, Snap(points * dpi_ / 72.0 * dpr_)));
     fontAscent_ = QFontMetrics(deviceFont_).ascent();
+    for (LabelCache& labels : labels_)
+        labels.Reset(deviceFont_);
 }
 
 // A new image of the current size; what was drawn stays at the top-left corner.
@@ -329,8 +330,7 @@ void ImageSurface::DrawText(const QString& text)
         return;
     QPainter& p = Painter();
     p.setPen(QColor(fore_));
-    p.setFont(deviceFont_);
-    p.drawText(QPoint(Snap(x), Snap(y) + fontAscent_), text);
+    labels_.front().Draw(p, QPoint(Snap(x), Snap(y)), text);
 }
 
 void ImageSurface::PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy,
@@ -370,14 +370,17 @@ void ImageSurface::DrawInBands(const std::function<void(Surface&)>& draw)
     const QFontMetrics metrics(deviceFont_);
     const BandLook look{Width(), Height(), TwipsPerPixel(), DevicePerTwip(), fore_, deviceFont_, fontAscent_,
                         metrics.height()};
-    const auto drawBand = [&](int band) {
-        BandSurface surface(image_, whole, height * band / bands, height * (band + 1) / bands, look);
+    if (!workers_ || workers_->Bands() != bands) {
+        // The labels of the threads that end were laid out in their fonts: they go too.
+        workers_.reset();
+        workers_ = std::make_unique<BandWorkers>(bands);
+        labels_.resize(size_t(bands));
+        for (size_t band = 1; band < labels_.size(); ++band)
+            labels_[band].Reset(deviceFont_);
+    }
+    workers_->Run([&](int band) {
+        BandSurface surface(image_, whole, height * band / bands, height * (band + 1) / bands, look,
+                            labels_[size_t(band)]);
         draw(surface);
-    };
-    std::vector<std::future<void>> others;
-    for (int band = 1; band < bands; ++band)
-        others.push_back(std::async(std::launch::async, drawBand, band));
-    drawBand(0);
-    for (auto& other : others)
-        other.get();
+    });
 }

@@ -10,13 +10,17 @@
 // most one. Reading the image settles what waits (a clear, the painter), so the readers
 // are not const.
 #include "display/surface.h"
+#include "platform/band_workers.h"
+#include "platform/label_cache.h"
 #include "platform/pixel_writer.h"
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class ImageSurface : public Surface
 {
@@ -106,6 +110,9 @@ private:
     QImage* painterTarget_ = nullptr;
     PixelWriter pixels_; // the target's pixels, kept from one item to the next
     int threads_ = 0;
+    std::unique_ptr<BandWorkers> workers_;
+    // One for each band, used by its thread alone; the first also when drawn in one piece.
+    std::vector<LabelCache> labels_{1};
     bool notified_ = false;
     bool clearPending_ = false; // the persistent image awaits its fill
     std::function<void()> onChange_;
