@@ -12,6 +12,8 @@ packages=(
   fonts-droid-fallback
   # The tests read exported pictures back: SVG through Qt SVG, PDF text through pdftotext.
   qt6-svg-dev poppler-utils
+  # The PNG export compresses its rows with zlib itself.
+  zlib1g-dev
 )
 missing=()
 for p in "${packages[@]}"; do
