@@ -41,7 +41,6 @@ PdfSurface::PdfSurface(QIODevice& device, float width, float height, float twips
     pixelFont.setPixelSize(pixels);
     ascent_ = QFontMetrics(pixelFont).ascent() * twipsPerPixel * Grid;
     font_.setPointSizeF(pixels * twipsPerPixel / 20.0);
-    path_.setFillRule(Qt::WindingFill);
     if (painter_.begin(&writer_)) {
         painter_.setRenderHint(QPainter::Antialiasing);
         painter_.fillRect(QRectF(0, 0, OnGrid(width), OnGrid(height)), QColor(look.background));
