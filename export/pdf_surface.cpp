@@ -92,6 +92,7 @@ void PdfSurface::Stroke()
         painter_.drawPath(path_);
     boxes_.clear();
     path_.clear();
+    lineEnd_.reset();
 }
 
 void PdfSurface::ClearDrawing()
@@ -109,10 +110,10 @@ void PdfSurface::DrawLine(float x1, float y1, float x2, float y2, QRgb colour)
     // A line that runs on from the last one continues its path, so a nail's four sides
     // close into one outline.
     const QPointF start = OnGrid(x1, y1);
-    if (path_.isEmpty() || start != pathEnd_)
+    if (!lineEnd_ || start != *lineEnd_)
         path_.moveTo(start);
-    pathEnd_ = OnGrid(x2, y2);
-    path_.lineTo(pathEnd_);
+    lineEnd_ = OnGrid(x2, y2);
+    path_.lineTo(*lineEnd_);
 }
 
 void PdfSurface::DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour)
@@ -123,6 +124,7 @@ void PdfSurface::DrawBox(float x1, float y1, float x2, float y2, std::optional<Q
         return;
     UseColour(colour.value_or(look_.fore));
     boxes_.push_back(QRectF(OnGrid(x1, y1), OnGrid(x2, y2)).normalized());
+    lineEnd_.reset();
 }
 
 void PdfSurface::DrawCircle(float x, float y, float radius, QRgb colour)
@@ -143,7 +145,7 @@ void PdfSurface::DrawCircle(float x, float y, float radius, QRgb colour)
     path_.cubicTo(at(-k, rr), at(-rr, k), at(-rr, 0));
     path_.cubicTo(at(-rr, -k), at(-k, -rr), at(0, -rr));
     path_.cubicTo(at(k, -rr), at(rr, -k), at(rr, 0));
-    pathEnd_ = at(rr, 0);
+    lineEnd_.reset();
 }
 
 void PdfSurface::DrawText(const QString& text)

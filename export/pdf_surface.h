@@ -55,9 +55,10 @@ private:
     double ascent_ = 0; // painter units from a label's top to its baseline
     std::optional<QRgb> pen_;
     float currentX_ = 0, currentY_ = 0;
-    // The shapes not yet stroked, all in one colour, and where the last line ended.
+    // The shapes not yet stroked, all in one colour, and where the last line among them
+    // ended when it was the last shape.
     QRgb colour_ = 0;
     QPainterPath path_;
     std::vector<QRectF> boxes_;
-    QPointF pathEnd_;
+    std::optional<QPointF> lineEnd_;
 };
