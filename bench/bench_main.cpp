@@ -9,6 +9,7 @@
 // and of the memory of viewer and helper together, after those of the boards.
 // quillon-bench --redraw-loop BOARD.qn N [--net] redraws the fitted board N times, for a
 // profiler; with --net, after FindNet has marked and named its largest net.
+// quillon-bench --export-only [--runs N] BOARD.qn... times only the export rows.
 #include "bench/harness.h"
 #include "bench/largest_net.h"
 #include "bench/libmdb_baseline.h"
@@ -367,6 +368,18 @@ void ExportRows(const QString& name, Board& b, int runs)
     std::printf("|       | (files: %s)\n", qPrintable(sizes.join(QStringLiteral(", "))));
 }
 
+// The export rows alone, on the view they have in the whole run: fitted, largest net marked.
+void ExportOnly(const QString& path, int runs)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    Board b;
+    b.Open(path);
+    ZoomToFit(b.viewer);
+    b.dialogs.inputAnswers.push_back(LargestNet(b.viewer.model));
+    FindNet(b.viewer);
+    ExportRows(name, b, runs);
+}
+
 void BenchBoard(const QString& path, int runs, int openRuns)
 {
     const QString name = QFileInfo(path).completeBaseName();
@@ -502,9 +515,12 @@ int main(int argc, char* argv[])
         return RedrawLoop(args[1], args[2].toInt(), args.size() == 4 && args[3] == QLatin1String("--net"));
 
     int runs = 30, openRuns = 5;
+    bool exportOnly = false;
     QStringList boards, scaleBoards;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+        if (args[i] == QLatin1String("--export-only"))
+            exportOnly = true;
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--open-runs") && i + 1 < args.size())
             openRuns = std::max(1, args[++i].toInt());
@@ -534,7 +550,14 @@ int main(int argc, char* argv[])
                              qPrintable(path));
                 return 2;
             }
-            BenchBoard(path, runs, openRuns);
+            if (exportOnly)
+                ExportOnly(path, runs);
+            else
+                BenchBoard(path, runs, openRuns);
+        }
+        if (exportOnly) {
+            std::printf("\nLoad average at the end: %s", LoadAverage().constData());
+            return 0;
         }
         // huge.qn (250,000 pins) when given, else the last board, is the reference for both.
         const QStringList huge = boards.filter(QStringLiteral("huge.qn"));

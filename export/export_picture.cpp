@@ -4,10 +4,10 @@
 #include "export/paper_surface.h"
 #include "export/pdf_surface.h"
 #include "export/picture_look.h"
+#include "export/png_writer.h"
 #include "export/svg_surface.h"
 #include "platform/image_surface.h"
 #include <QFile>
-#include <QImageWriter>
 #include <QSaveFile>
 #include <cmath>
 
@@ -44,10 +44,7 @@ QString WritePng(QSaveFile& file, const BoardModel& model, const PictureRequest&
     const int dotsPerMetre = int(std::lround(dpi * request.pixelsPerCanvasPixel / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image))
-        return writer.errorString();
-    return {};
+    return WritePngFile(file, image);
 }
 
 QString WriteSvg(QSaveFile& file, const BoardModel& model, const PictureRequest& request,

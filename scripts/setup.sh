@@ -12,6 +12,8 @@ packages=(
   fonts-droid-fallback
   # The tests read exported pictures back: SVG through Qt SVG, PDF text through pdftotext.
   qt6-svg-dev poppler-utils
+  # The PNG export compresses its rows with zlib itself.
+  zlib1g-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -29,7 +31,7 @@ fi
 # pins it. Without the registry the set-up goes on, and mdb_reader_test is skipped.
 reader=tools/mdb-reader-check
 if [ -f "$reader/package-lock.json" ] && [ ! -f "$reader/node_modules/mdb-reader/package.json" ]; then
-  if ! (cd "$reader" && npm ci --no-audit --no-fund --silent --fetch-retries=1 --fetch-retry-maxtimeout=5000 \
+  if ! (cd "$reader" && npm ci --no-audit --no-fund --silent --fetch-retries=3 --fetch-retry-maxtimeout=10000 \
         --fetch-timeout=30000); then
     echo "mdb-reader could not be installed (is the npm registry reachable?): mdb_reader_test will be skipped." >&2
   fi

@@ -2,6 +2,7 @@
 // Pictures of the board in files: the SVG's elements against the renderer's own calls, the
 // SVG drawn back against the PNG, the PNG against the canvas, the PDF's text, paper
 // colours, board texts that XML must escape, and writes that fail.
+#include "display/palette.h"
 #include "display/renderer.h"
 #include "export/export_picture.h"
 #include "tests/display/display_board.h"
@@ -99,6 +100,23 @@ int InkWithoutMatch(const QImage& a, const QImage& b, QRgb background)
     return missing;
 }
 
+// Where a file drawn back and the PNG disagree: empty when every pixel inked more than
+// half-way in either finds its colour (within 96 of 255 in each channel) in the other
+// within one pixel, but for at most 1 in 1000 pixels of the picture.
+QString Disagreement(const QImage& png, const QImage& drawn)
+{
+    const QRgb background = png.pixel(0, 0);
+    const int allowed = png.width() * png.height() / 1000;
+    const int notInDrawn = InkWithoutMatch(png, drawn, background);
+    const int notInPng = InkWithoutMatch(drawn, png, background);
+    if (notInDrawn <= allowed && notInPng <= allowed)
+        return {};
+    return QStringLiteral("%1 and %2 pixels unmatched, %3 allowed")
+        .arg(notInDrawn)
+        .arg(notInPng)
+        .arg(allowed);
+}
+
 QString Run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -124,6 +142,8 @@ private slots:
     void pngIsTheCanvasPicture_data();
     void pngIsTheCanvasPicture();
     void pdfHoldsTheLabelsAsText();
+    void pdfDrawnBackAgreesWithThePng_data();
+    void pdfDrawnBackAgreesWithThePng();
     void blackOnWhite_data();
     void blackOnWhite();
     void failedWriteLeavesNothing_data();
@@ -330,15 +350,8 @@ void ExportPictureTest::svgDrawnBackAgreesWithThePng()
         painter.setRenderHint(QPainter::Antialiasing, false);
         svg.render(&painter);
     }
-    const QRgb background = png.pixel(0, 0);
-    const int allowed = png.width() * png.height() / 1000;
-    const int notInSvg = InkWithoutMatch(png, drawn, background);
-    const int notInPng = InkWithoutMatch(drawn, png, background);
-    QVERIFY2(notInSvg <= allowed && notInPng <= allowed,
-             qPrintable(QStringLiteral("%1 and %2 pixels unmatched, %3 allowed")
-                            .arg(notInSvg)
-                            .arg(notInPng)
-                            .arg(allowed)));
+    const QString disagreement = Disagreement(png, drawn);
+    QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
 }
 
 void ExportPictureTest::pngIsTheCanvasPicture_data()
@@ -381,6 +394,53 @@ void ExportPictureTest::pdfHoldsTheLabelsAsText()
     const QString info = Run(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {path});
     // 8895 x 6135 twips, 444.75 x 306.75 points, to whole points.
     QVERIFY2(info.contains(QLatin1String("445 x 307 pts")), qPrintable(info));
+}
+
+void ExportPictureTest::pdfDrawnBackAgreesWithThePng_data()
+{
+    svgDrawnBackAgreesWithThePng_data();
+}
+
+// The page drawn by poppler at the canvas's 96 dpi, shapes unsmoothed, judged as the SVG is.
+void ExportPictureTest::pdfDrawnBackAgreesWithThePng()
+{
+    QFETCH(bool, paper);
+    QFETCH(bool, top);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is needed; scripts/setup.sh installs it");
+    BoardModel m = TestBoard();
+    m.ShowingTop = top;
+    m.MarkerDivisor = 2;
+    // The last shape drawn has no label after it.
+    const PinRecord& p = m.TopPins[0];
+    m.TopNails.push_back(Nail(p.x + 1500, p.y + 900, QStringLiteral("N8")));
+    const QImage png(Export(m, Request(ExportFormat::Png, paper), QStringLiteral("page.png")));
+    const QString pdf = Export(m, Request(ExportFormat::Pdf, paper), QStringLiteral("page.pdf"));
+    const QString drawnPath = dir_.filePath(QStringLiteral("page-drawn"));
+    // The page is whole points, a little larger than the canvas: cut to the canvas.
+    const QString failure =
+        Run(pdftoppm,
+            {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-W"), QString::number(png.width()),
+             QStringLiteral("-H"), QString::number(png.height()), QStringLiteral("-aaVector"),
+             QStringLiteral("no"), QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, drawnPath});
+    QVERIFY2(!failure.startsWith(QLatin1Char('<')), qPrintable(failure));
+    const QImage drawn(drawnPath + QStringLiteral(".png"));
+    QCOMPARE(drawn.size(), png.size());
+    const QString disagreement = Disagreement(png, drawn.convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+    // A few pixels of one colour hide in that tolerance; every colour drawn is on the page.
+    for (const QRgb colour : Palette)
+        if (CountColour(png, png.rect(), colour) >= 4)
+            QVERIFY2(CountColour(drawn, drawn.rect(), colour) > 0, qPrintable(Hex(colour)));
+    if (top) {
+        // The unlabelled last nail, at its left corner.
+        const NailRecord& last = m.TopNails.back();
+        const int x = int(std::lround((last.x - m.BoardScale / double(m.MarkerDivisor)) / 15)),
+                  y = int(std::lround(last.y / 15));
+        const QRgb ink = png.pixel(x, y);
+        QVERIFY(Distance(ink, png.pixel(0, 0)) > 128);
+        QVERIFY2(CountColour(drawn, QRect(x - 1, y - 1, 3, 3), ink) > 0, qPrintable(Hex(ink)));
+    }
 }
 
 void ExportPictureTest::blackOnWhite_data()

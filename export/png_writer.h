@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// An opaque picture written as an 8-bit RGB PNG, quickly: rows unfiltered, deflated at
+// zlib's fastest level, in bands on all cores at once. A board's picture is mostly
+// background, which the fastest level packs nearly as small as the slow ones.
+#include <QImage>
+#include <QString>
+
+class QIODevice;
+
+// The image's resolution goes with it. bands: how many parts of the rows are compressed
+// apart, 0 for one per core. Returns the reason when it could not be written, an empty
+// text when it was.
+QString WritePngFile(QIODevice& device, const QImage& image, int bands = 0);
