@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Labels laid out once and kept from one redraw to the next: after a find, every pan and
-// zoom draws the same names again, and laying a name out costs more than drawing it.
+// zoom draws the same names again, and laying a name out costs more than drawing it. A
+// name is kept from its second drawing on, so a picture drawn once (an export) pays
+// nothing for keeping.
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QPainter>
 #include <QStaticText>
 #include <QString>
@@ -18,5 +21,7 @@ public:
 
 private:
     QFont font_;
-    QHash<QString, QStaticText> texts_;
+    int ascent_ = 0;
+    QSet<QString> seen_;                // drawn once
+    QHash<QString, QStaticText> texts_; // laid out and kept
 };

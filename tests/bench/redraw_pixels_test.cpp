@@ -160,27 +160,33 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn()
     }
 
     viewer.showOtherSide = otherSide;
-    RedrawBoard(viewer);
     StraightRedraw(plain, m, viewer.showPartNames, otherSide);
-    const QImage fast = canvas.Image(), expected = plain.Image();
-    QCOMPARE(fast.size(), expected.size());
+    const QImage expected = plain.Image();
 
-    // A view that shows nothing must show nothing; every other shows the board.
-    if (view == View::FarOff)
-        QCOMPARE(PixelsNot(expected, qRgb(0, 0, 0)), 0);
-    else
-        QVERIFY(PixelsNot(expected, qRgb(0, 0, 0)) > 100);
+    // A name is laid out and kept from its second drawing on: the third draws it kept.
+    for (int redraw = 1; redraw <= 3; ++redraw) {
+        RedrawBoard(viewer);
+        const QImage fast = canvas.Image();
+        QCOMPARE(fast.size(), expected.size());
 
-    qsizetype differing = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < fast.height(); ++y)
-        for (int x = 0; x < fast.width(); ++x)
-            if (fast.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
-                first = QPoint(x, y);
-    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
-                                            .arg(differing)
-                                            .arg(first.x())
-                                            .arg(first.y())));
+        // A view that shows nothing must show nothing; every other shows the board.
+        if (view == View::FarOff)
+            QCOMPARE(PixelsNot(expected, qRgb(0, 0, 0)), 0);
+        else
+            QVERIFY(PixelsNot(expected, qRgb(0, 0, 0)) > 100);
+
+        qsizetype differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < fast.height(); ++y)
+            for (int x = 0; x < fast.width(); ++x)
+                if (fast.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("redraw %1: %2 pixels differ, the first at (%3, %4)")
+                                                .arg(redraw)
+                                                .arg(differing)
+                                                .arg(first.x())
+                                                .arg(first.y())));
+    }
 }
 
 // A box is drawn side by side in one go; it must cover exactly the pixels of its four
