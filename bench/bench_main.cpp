@@ -400,12 +400,18 @@ void BenchBoard(const QString& path, int runs, int openRuns)
         RedrawBoard(v);
         b.canvas.Image();
     };
-    // One core and every core, each run in turn, so both see the same load.
+    // One core and every core, each run in turn so both see the same load, on two canvases
+    // so that each keeps its threads.
+    ImageSurface oneCanvas(CanvasWidthPx, CanvasHeightPx), oneNavigator(NavigatorWidthPx, NavigatorHeightPx);
+    oneCanvas.SetThreads(1);
+    Viewer oneViewer{oneCanvas, oneNavigator, b.dialogs};
+    oneViewer.model = m;
     Samples fitted, oneCore;
     for (int i = 0; i < runs; ++i) {
-        b.canvas.SetThreads(1);
-        const Samples one = Measure(1, redraw);
-        b.canvas.SetThreads(0);
+        const Samples one = Measure(1, [&] {
+            RedrawBoard(oneViewer);
+            oneCanvas.Image();
+        });
         const Samples all = Measure(1, redraw);
         oneCore.ms.push_back(one.ms[0]);
         oneCore.cpuMs.push_back(one.cpuMs[0]);

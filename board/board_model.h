@@ -14,26 +14,28 @@ struct OutlinePoint {
     int16_t group = 0; // consecutive points of equal group are joined
 };
 
+// What every redraw reads of a record (its place and colour) comes first, so walking an
+// array of a million records touches one cache line of each.
 struct PinRecord {
     double x = 0, y = 0;
+    int16_t colour = 0;
+    int16_t layer = 0; // 1 top, 2 bottom, 0 both sides
     int16_t pin = 0;
     QString name{}, part{};
-    int16_t layer = 0; // 1 top, 2 bottom, 0 both sides
     QString net{};
-    int16_t colour = 0;
 };
 
 // Two opposite corners; after a turn or rotation either may be the smaller.
 struct PartBox {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    QString name{};
     int16_t colour = 0;
+    QString name{};
 };
 
 struct NailRecord {
     double x = 0, y = 0;
-    QString nail{}, type{}, grid{}, netName{};
     int16_t colour = 0;
+    QString nail{}, type{}, grid{}, netName{};
 };
 
 // Which arrays a load filled with one default element because their statement returned no

@@ -16,23 +16,17 @@ constexpr int NavigatorWidthPx = 121, NavigatorHeightPx = 97;
 
 inline PinRecord Pin(double x, double y, const QString& part, const QString& name, int16_t colour = 7)
 {
-    return {.x = x,
-            .y = y,
-            .pin = int16_t(name.toInt()),
-            .name = name,
-            .part = part,
-            .layer = 1,
-            .colour = colour};
+    return {.x = x, .y = y, .colour = colour, .layer = 1, .pin = int16_t(name.toInt()), .name = name, .part = part};
 }
 
 inline PartBox Box(double x1, double y1, double x2, double y2, const QString& name, int16_t colour = 8)
 {
-    return {.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .name = name, .colour = colour};
+    return {.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = colour, .name = name};
 }
 
 inline NailRecord Nail(double x, double y, const QString& name, int16_t colour = 7)
 {
-    return {.x = x, .y = y, .nail = name, .colour = colour};
+    return {.x = x, .y = y, .colour = colour, .nail = name};
 }
 
 // A rectangular board of width x height board units with its corners in the outline,

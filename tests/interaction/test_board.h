@@ -12,24 +12,24 @@ inline PinRecord MakePin(double x, double y, const QString& part, int16_t pin, c
 {
     return {.x = x,
             .y = y,
+            .colour = 7,
+            .layer = layer,
             .pin = pin,
             .name = name.isEmpty() ? QString::number(pin) : name,
             .part = part,
-            .layer = layer,
-            .net = net,
-            .colour = 7};
+            .net = net};
 }
 
 inline NailRecord MakeNail(double x, double y, const QString& nail, const QString& net,
                            const QString& type = QStringLiteral("T1"),
                            const QString& grid = QStringLiteral("A1"))
 {
-    return {.x = x, .y = y, .nail = nail, .type = type, .grid = grid, .netName = net, .colour = 7};
+    return {.x = x, .y = y, .colour = 7, .nail = nail, .type = type, .grid = grid, .netName = net};
 }
 
 inline PartBox MakeBox(double x1, double y1, double x2, double y2, const QString& name)
 {
-    return {.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .name = name, .colour = 8};
+    return {.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .colour = 8, .name = name};
 }
 
 struct TestBoard {
