@@ -1,32 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Every stored point of both sides, in the order zoom, pan, turn and rotate visit them:
-// Outline, TopPins, BottomPins, TopParts, BottomParts, TopNails, BottomNails, each in
-// index order; a part box gives its two corners.
+// Every stored point of both sides, as zoom, pan, turn and rotate move them: Outline,
+// TopPins, BottomPins, TopParts, BottomParts, TopNails, BottomNails; a part box gives its
+// two corners. A move changes its point alone, so a big board's points are moved in
+// parts on all cores at once.
 #include "board/board_model.h"
+#include "display/cores.h"
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
+
+// Part `part` of `parts` of each array.
+template <typename Move>
+void ForEachPointOfPart(BoardModel& model, Move& move, size_t part, size_t parts)
+{
+    const auto each = [&](auto& records, auto visit) {
+        const size_t from = records.size() * part / parts, to = records.size() * (part + 1) / parts;
+        for (size_t i = from; i < to; ++i)
+            visit(records[i]);
+    };
+    const auto point = [&](auto& r) { move(r.x, r.y); };
+    const auto corners = [&](PartBox& b) {
+        move(b.x1, b.y1);
+        move(b.x2, b.y2);
+    };
+    each(model.Outline, point);
+    each(model.TopPins, point);
+    each(model.BottomPins, point);
+    each(model.TopParts, corners);
+    each(model.BottomParts, corners);
+    each(model.TopNails, point);
+    each(model.BottomNails, point);
+}
 
 template <typename Move>
 void ForEachPoint(BoardModel& model, Move&& move)
 {
-    for (OutlinePoint& p : model.Outline)
-        move(p.x, p.y);
-    for (PinRecord& p : model.TopPins)
-        move(p.x, p.y);
-    for (PinRecord& p : model.BottomPins)
-        move(p.x, p.y);
-    for (PartBox& b : model.TopParts) {
-        move(b.x1, b.y1);
-        move(b.x2, b.y2);
-    }
-    for (PartBox& b : model.BottomParts) {
-        move(b.x1, b.y1);
-        move(b.x2, b.y2);
-    }
-    for (NailRecord& n : model.TopNails)
-        move(n.x, n.y);
-    for (NailRecord& n : model.BottomNails)
-        move(n.x, n.y);
+    // Below this many records a thread costs more than it saves.
+    constexpr size_t RecordsWorthAThread = 50000;
+    const size_t records = model.Outline.size() + model.TopPins.size() + model.BottomPins.size() +
+                           model.TopParts.size() + model.BottomParts.size() + model.TopNails.size() +
+                           model.BottomNails.size();
+    const size_t parts = std::clamp(records / RecordsWorthAThread, size_t(1), size_t(CoresToUse()));
+    std::vector<std::jthread> others;
+    for (size_t part = 1; part < parts; ++part)
+        others.emplace_back([&model, &move, part, parts] { ForEachPointOfPart(model, move, part, parts); });
+    ForEachPointOfPart(model, move, 0, parts);
 }
 
 // Nearest whole number, halves to the even neighbour (the default rounding mode).

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/image_surface.h"
+#include "display/cores.h"
 #include "platform/band_surface.h"
 #include "platform/paint_image.h"
 #include <QFontMetrics>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -16,13 +16,7 @@ constexpr int RowsPerBandAtLeast = 64;
 
 int ThreadsWanted(int setting)
 {
-    if (setting > 0)
-        return setting;
-    bool ok = false;
-    const int fromEnvironment = qEnvironmentVariableIntValue("QUILLON_THREADS", &ok);
-    if (ok && fromEnvironment > 0)
-        return fromEnvironment;
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    return setting > 0 ? setting : CoresToUse();
 }
 
 QFont CanvasFont()

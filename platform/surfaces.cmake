@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The drawing surfaces: the screen image and the printer's page, implementing the
 # display's Surface and PrintPage.
-find_package(Threads REQUIRED)
 add_library(quillon_surfaces STATIC
     ${CMAKE_CURRENT_LIST_DIR}/band_surface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_workers.cpp
@@ -11,5 +10,4 @@ add_library(quillon_surfaces STATIC
     ${CMAKE_CURRENT_LIST_DIR}/pixel_writer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printer_page.cpp
 )
-target_link_libraries(quillon_surfaces PUBLIC quillon_display Qt6::Gui Qt6::Widgets Qt6::PrintSupport
-    PRIVATE Threads::Threads)
+target_link_libraries(quillon_surfaces PUBLIC quillon_display Qt6::Gui Qt6::Widgets Qt6::PrintSupport)

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "display/cores.h"
+#include <QtGlobal>
+#include <algorithm>
+#include <thread>
+
+int CoresToUse()
+{
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("QUILLON_THREADS", &ok);
+    if (ok && fromEnvironment > 0)
+        return fromEnvironment;
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
