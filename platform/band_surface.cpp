@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/band_surface.h"
-#include "platform/paint_image.h"
-#include <QPen>
+#include "platform/painter_items.h"
 #include <cmath>
 
 BandSurface::BandSurface(QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look,
@@ -66,12 +65,8 @@ void BandSurface::DrawCircle(float x, float y, float radius, QRgb colour)
     const double k = look_.devicePerTwip;
     const double cx = x * k, cy = y * k, r = double(radius) * k;
     pixels_.SetColour(colour);
-    if (!pixels_.Circle(cx, cy, r)) {
-        QPainter& p = Painter();
-        p.setPen(QPen(QColor(colour | 0xff000000u), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(cx, cy), std::fabs(r), std::fabs(r));
-    }
+    if (!pixels_.Circle(cx, cy, r))
+        PaintCircle(Painter(), cx, cy, r, colour);
     currentX_ = x;
     currentY_ = y;
 }

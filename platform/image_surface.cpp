@@ -2,9 +2,8 @@
 #include "platform/image_surface.h"
 #include "display/cores.h"
 #include "platform/band_surface.h"
-#include "platform/paint_image.h"
+#include "platform/painter_items.h"
 #include <QFontMetrics>
-#include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -304,12 +303,8 @@ void ImageSurface::DrawCircle(float x, float y, float radius, QRgb colour)
 {
     const double k = DevicePerTwip();
     const double cx = x * k, cy = y * k, r = double(radius) * k;
-    if (!Pixels(colour).Circle(cx, cy, r)) {
-        QPainter& p = Painter();
-        p.setPen(QPen(QColor(colour | 0xff000000u), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(cx, cy), std::fabs(r), std::fabs(r));
-    }
+    if (!Pixels(colour).Circle(cx, cy, r))
+        PaintCircle(Painter(), cx, cy, r, colour);
     currentX_ = x;
     currentY_ = y;
 }

@@ -6,7 +6,7 @@ add_library(quillon_surfaces STATIC
     ${CMAKE_CURRENT_LIST_DIR}/band_workers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/image_surface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/label_cache.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/paint_image.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/painter_items.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pixel_writer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printer_page.cpp
 )

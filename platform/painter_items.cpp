@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/paint_image.h"
+#include "platform/painter_items.h"
+#include <QPen>
 #include <cmath>
+
+void PaintCircle(QPainter& painter, double cx, double cy, double r, QRgb colour)
+{
+    painter.setPen(QPen(QColor(colour | 0xff000000u), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(cx, cy), std::fabs(r), std::fabs(r));
+}
 
 void PaintImagePart(QPainter& painter, const QImage& image, double devicePerTwip, double twipsPerPixel, float x,
                     float y, float w, float h, float sx, float sy, float sw, float sh)
