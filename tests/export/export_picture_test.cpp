@@ -274,6 +274,15 @@ void ExportPictureTest::otherSideIsItsOwnFadedGroup()
     QCOMPARE(other, (QStringList{"circle #006600", "rect #333333", "polygon #4c4c4c"}));
     QCOMPARE(svg.In(QStringLiteral("pins")).size(), size_t(4));
 
+    // On paper the same inks fade towards the white page instead.
+    request.paper = true;
+    const SvgDocument paper = ReadSvg(Export(m, request, QStringLiteral("both-sides-paper.svg")));
+    QStringList onPaper;
+    for (const SvgElement& e : paper.In(QStringLiteral("other-side")))
+        onPaper << e.name + QLatin1Char(' ') + e.Value("stroke");
+    QCOMPARE(onPaper, (QStringList{"circle #99ff99", "rect #b3b3b3", "polygon #b3b3b3"}));
+
+    request.paper = false;
     request.showOtherSide = false;
     const SvgDocument oneSide = ReadSvg(Export(m, request, QStringLiteral("one-side.svg")));
     QVERIFY(!oneSide.groups.contains(QStringLiteral("other-side")));
