@@ -46,6 +46,8 @@ public:
                     float sh) override;
     void PaintImage(const QImage& image, float x, float y) override;
     void SetPersistentDrawing(bool) override {}
+    // The band's rows in one colour, as the surface's clear would leave them.
+    void Fill(QRgb colour) { FillRows(rows_, 0, rows_.height(), colour); }
     Rows RowsDrawn() const override;
 
 private:

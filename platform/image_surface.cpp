@@ -108,8 +108,11 @@ void ImageSurface::Rebuild()
     Release();
     const QImage old = image_;
     image_ = QImage(int(std::ceil(widthPx_ * dpr_)), int(std::ceil(heightPx_ * dpr_)), QImage::Format_RGB32);
-    image_.fill(background_);
-    if (!old.isNull()) {
+    if (old.isNull()) {
+        // A new surface is filled when first drawn or read, in the background then set.
+        clearPending_ = true;
+    } else {
+        image_.fill(background_);
         QPainter p(&image_);
         p.drawImage(QPointF(0, 0), old);
     }
@@ -245,15 +248,7 @@ void ImageSurface::ApplyPendingClear()
     if (!clearPending_)
         return;
     clearPending_ = false;
-    // Row by row rather than QImage::fill, whose streaming stores would leave the image
-    // out of the cache that the drawing is about to write into.
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    const QRgb pixel = background_ | 0xff000000u;
-    for (int y = 0; y < image_.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(row, row + image_.width(), pixel);
-    }
+    FillRows(image_, 0, image_.height(), background_);
     if (backdrop_.isNull())
         return;
     // The backdrop keeps its own size in logical pixels.
@@ -351,7 +346,11 @@ void ImageSurface::DrawInBands(const std::function<void(Surface&)>& draw)
         return;
     }
     // What waits lands first, and the pixels are taken here, where the image may detach
-    // from a copy, before the bands share them.
+    // from a copy, before the bands share them. A plain fill waits for the bands, each
+    // filling its own rows.
+    const bool fillInBands = clearPending_ && backdrop_.isNull();
+    if (fillInBands)
+        clearPending_ = false;
     ApplyPendingClear();
     EndPainter();
     Changed();
@@ -370,6 +369,8 @@ void ImageSurface::DrawInBands(const std::function<void(Surface&)>& draw)
     workers_->Run([&](int band) {
         BandSurface surface(image_, whole, height * band / bands, height * (band + 1) / bands, look,
                             labels_[size_t(band)]);
+        if (fillInBands)
+            surface.Fill(background_);
         draw(surface);
     });
 }

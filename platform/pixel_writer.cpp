@@ -73,6 +73,17 @@ template <typename Plot> void WalkCircle(int x0, int y0, int radius, Plot plot)
 
 } // namespace
 
+void FillRows(QImage& image, int top, int bottom, QRgb colour)
+{
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const QRgb pixel = colour | 0xff000000u;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row, row + image.width(), pixel);
+    }
+}
+
 PixelWriter::PixelWriter(QImage& image)
     : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()), height_(image.height()),
       rowCount_(image.height())

@@ -16,6 +16,11 @@ inline int Snap(double v)
 // Beyond this many device pixels a coordinate no longer fits the painter's integers.
 constexpr double SafeRange = 1.0e6;
 
+// Rows top up to bottom of a 32-bit image in one colour, row by row rather than with
+// QImage::fill, whose streaming stores would leave the image out of the cache that the
+// drawing is about to write into.
+void FillRows(QImage& image, int top, int bottom, QRgb colour);
+
 class PixelWriter
 {
 public:
