@@ -8,7 +8,6 @@
 #include "display/surface.h"
 #include "platform/label_cache.h"
 #include "platform/pixel_writer.h"
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <optional>
@@ -17,8 +16,7 @@ struct BandLook {
     float widthTwips, heightTwips, twipsPerPixel;
     double devicePerTwip;
     QRgb fore;
-    QFont deviceFont;
-    int fontAscent, fontHeight;
+    int fontHeight; // device pixels
 };
 
 class BandSurface : public Surface

@@ -97,7 +97,7 @@ void ImageSurface::ApplyFont()
     deviceFont_ = font_;
     const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 12;
     deviceFont_.setPixelSize(std::max(1, Snap(points * dpi_ / 72.0 * dpr_)));
-    fontAscent_ = QFontMetrics(deviceFont_).ascent();
+    fontHeight_ = QFontMetrics(deviceFont_).height();
     for (LabelCache& labels : labels_)
         labels.Reset(deviceFont_);
 }
@@ -355,9 +355,7 @@ void ImageSurface::DrawInBands(const std::function<void(Surface&)>& draw)
     EndPainter();
     Changed();
     const PixelWriter whole(image_);
-    const QFontMetrics metrics(deviceFont_);
-    const BandLook look{Width(), Height(), TwipsPerPixel(), DevicePerTwip(), fore_, deviceFont_, fontAscent_,
-                        metrics.height()};
+    const BandLook look{Width(), Height(), TwipsPerPixel(), DevicePerTwip(), fore_, fontHeight_};
     if (!workers_ || workers_->Bands() != bands) {
         // The labels of the threads that end were laid out in their fonts: they go too.
         workers_.reset();

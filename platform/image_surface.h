@@ -99,7 +99,7 @@ private:
     QRgb fore_ = qRgb(255, 255, 0);
     QFont font_;
     QFont deviceFont_;
-    int fontAscent_ = 0;
+    int fontHeight_ = 0;
     QImage backdrop_;
     bool persistent_ = true;
     double currentX_ = 0, currentY_ = 0; // twips

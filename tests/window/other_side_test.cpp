@@ -92,6 +92,12 @@ void OtherSideTest::keyShowsTheOtherSideFaded()
     const QRgb fadedBox = qRgb(51, 51, 51); // the part grey faded: U1's box, on top
     QVERIFY(CountPixels(s.form->canvasSurface().Image(), fadedBox) > 8);
 
+    // Kept across an open: the board comes back top up, with R1's box faded beneath.
+    s.form->OpenBoard(small_);
+    QVERIFY(s.m().ShowingTop && s.Menu()->isChecked());
+    const QImage reopened = s.form->canvasSurface().Image();
+    QVERIFY(CountPixels(reopened, fadedBox) > 0 && CountPixels(reopened, FadedGrey) > 0);
+
     // The menu turns it off again, and its check mark follows.
     s.Menu()->trigger();
     QVERIFY(!s.Menu()->isChecked());
