@@ -3,10 +3,12 @@
 #include "platform/painter_items.h"
 #include <cmath>
 
-BandSurface::BandSurface(QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look,
+// The image's pixels are read without bits(), which may detach: every band's thread
+// runs this at once, and the caller has taken the pixels for writing already.
+BandSurface::BandSurface(const QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look,
                          LabelCache& labels)
-    : rows_(image.bits() + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top,
-            image.bytesPerLine(), image.format()),
+    : rows_(const_cast<uchar*>(image.constBits()) + qsizetype(top) * image.bytesPerLine(), image.width(),
+            bottom - top, image.bytesPerLine(), image.format()),
       pixels_(pixels), top_(top), bottom_(bottom), look_(look), labels_(labels)
 {
     pixels_.KeepToRows(top, bottom);

@@ -22,9 +22,10 @@ struct BandLook {
 class BandSurface : public Surface
 {
 public:
-    // pixels: the whole image's, taken by the caller; image: the whole image, whose rows
-    // top up to bottom are the band; labels: the band's own, used by no other thread.
-    BandSurface(QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look,
+    // pixels: the whole image's, taken for writing by the caller; image: the whole image,
+    // whose rows top up to bottom are the band; labels: the band's own, used by no other
+    // thread.
+    BandSurface(const QImage& image, const PixelWriter& pixels, int top, int bottom, const BandLook& look,
                 LabelCache& labels);
     ~BandSurface() override;
     BandSurface(const BandSurface&) = delete;
