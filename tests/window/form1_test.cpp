@@ -5,6 +5,7 @@
 #include "tests/platform/test_reader.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/board_fixtures.h"
+#include "tools/qnmake/board_generator.h"
 #include "window/form1.h"
 #include <QAction>
 #include <QApplication>
@@ -493,8 +494,10 @@ void Form1Test::longOpenShowsProgress_data()
 {
     QTest::addColumn<int>("msPerPage"); // the slowed reader's pause after each page
     QTest::addColumn<bool>("pressEsc");
-    QTest::newRow("Esc calls the open off") << 2000 << true;
-    QTest::newRow("left alone, it runs to its end") << 300 << false;
+    QTest::addColumn<bool>("millionPins"); // the board opened: the small square, or a million pins
+    QTest::newRow("Esc calls the open off") << 2000 << true << false;
+    QTest::newRow("left alone, it runs to its end") << 300 << false << false;
+    QTest::newRow("a million pins, Esc calls the open off") << 2000 << true << true;
 }
 
 // An open slowed down past half a second shows the pages read in the status bar; Esc
@@ -504,6 +507,13 @@ void Form1Test::longOpenShowsProgress()
 {
     QFETCH(int, msPerPage);
     QFETCH(bool, pressEsc);
+    QFETCH(bool, millionPins);
+    QString board = square_;
+    if (millionPins) {
+        board = dir_.filePath(QStringLiteral("million.qn"));
+        if (!QFile::exists(board))
+            WriteJetFile(board, GenerateBoard(*RecipeForPins(1000000), 1));
+    }
     Shown s;
     Form1& f = *s.form;
     f.OpenBoard(small_);
@@ -536,7 +546,7 @@ void Form1Test::longOpenShowsProgress()
         }
     });
     watch.start(10);
-    f.OpenBoard(square_);
+    f.OpenBoard(board);
     watch.stop();
 
     QVERIFY2(mostRead >= 1 && total >= 3, "the bar showed pages read of the three tables' pages");
