@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Board > Measure through the main window: keys and clicks as a user gives them.
 #include "platform/canvas_widget.h"
+#include "tests/desktop/shown_form.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/board_fixtures.h"
 #include "tools/jet/board_tables.h"
@@ -18,18 +19,9 @@ namespace {
 constexpr double Dpi = 96; // 15 twips per pixel
 const QRgb LineColour = qRgb(255, 255, 255);
 
-struct Shown {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Form1> form;
-
-    explicit Shown(const QString& board)
-    {
-        form = std::make_unique<Form1>(dialogs, QStringList{QStringLiteral("quillon")}, Dpi);
-        form->resize(1000, 700);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->OpenBoard(board);
-    }
+// The main window shown, with the board open.
+struct Shown : ShownForm {
+    explicit Shown(const QString& board) { form->OpenBoard(board); }
     BoardModel& m() { return form->viewer().model; }
     QString status() const { return form->stbPanel1->text(); }
     void key(int key) { QTest::keyClick(form->windowHandle(), Qt::Key(key)); }

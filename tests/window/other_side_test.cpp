@@ -5,6 +5,7 @@
 #include "display/view_transform.h"
 #include "platform/canvas_widget.h"
 #include "tests/interaction/pixels.h"
+#include "tests/desktop/shown_form.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/window/board_fixtures.h"
 #include "window/form1.h"
@@ -21,18 +22,9 @@ constexpr QRgb FadedGrey = qRgb(76, 76, 76);
 constexpr QRgb FadedGreen = qRgb(0, 102, 0);
 constexpr QRgb Grey = qRgb(192, 192, 192);
 
-struct Shown {
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Form1> form;
-
-    explicit Shown(const QString& board)
-    {
-        form = std::make_unique<Form1>(dialogs, QStringList{QStringLiteral("quillon")}, 96);
-        form->resize(1000, 700);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->OpenBoard(board);
-    }
+// The main window shown, with the board open.
+struct Shown : ShownForm {
+    explicit Shown(const QString& board) { form->OpenBoard(board); }
     BoardModel& m() { return form->viewer().model; }
     void Key(Qt::Key key) { QTest::keyClick(form->windowHandle(), key); }
     QAction* Menu() { return form->findChild<QAction*>(QStringLiteral("mnuOtherSide")); }
