@@ -31,16 +31,20 @@ QString WritePng(QSaveFile& file, const BoardModel& model, const PictureRequest&
                  const PictureLook& look)
 {
     const double dpi = 1440.0 / request.twipsPerPixel;
-    ImageSurface surface(int(std::lround(request.width / request.twipsPerPixel)),
-                         int(std::lround(request.height / request.twipsPerPixel)), dpi,
-                         request.pixelsPerCanvasPixel);
-    surface.SetBackgroundColour(look.background);
-    surface.SetForeColour(look.fore);
-    surface.SetFont(look.font);
-    surface.ClearDrawing();
-    Draw(surface, model, request);
-    QImage image = surface.Image();
-    // A reader that honours the resolution prints the picture at the canvas's size.
+    QImage image;
+    {
+        ImageSurface surface(int(std::lround(request.width / request.twipsPerPixel)),
+                             int(std::lround(request.height / request.twipsPerPixel)), dpi,
+                             request.pixelsPerCanvasPixel);
+        surface.SetBackgroundColour(look.background);
+        surface.SetForeColour(look.fore);
+        surface.SetFont(look.font);
+        surface.ClearDrawing();
+        Draw(surface, model, request);
+        image = surface.Image();
+    }
+    // With the surface gone the image alone holds the pixels, so setting its resolution
+    // does not copy them. A reader that honours it prints the picture at the canvas's size.
     const int dotsPerMetre = int(std::lround(dpi * request.pixelsPerCanvasPixel / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
