@@ -4,6 +4,7 @@
 add_library(quillon_surfaces STATIC
     ${CMAKE_CURRENT_LIST_DIR}/band_surface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/band_workers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/glyph_masks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/image_surface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/label_cache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/painter_items.cpp
