@@ -14,6 +14,12 @@ float MarkerSize(const BoardModel& model)
     return float(double(model.BoardScale) / model.MarkerDivisor);
 }
 
+// Whether a name drawn at this height may leave a pixel where the surface writes.
+bool NameMayShow(const Surface::Rows& rows, float y)
+{
+    return !(y < rows.namesTop || y > rows.namesBottom);
+}
+
 } // namespace
 
 void DrawOutline(Surface& canvas, const std::vector<OutlinePoint>& outline, double divisor)
@@ -41,7 +47,7 @@ void PinCircles(Surface& canvas, const BoardModel& model, const std::vector<PinR
         const float x = float(pin.x), y = float(pin.y);
         if (!(0 < x && x < W && 0 < y && y < H) || (faded && pin.layer == 0))
             continue;
-        const bool named = !faded && pin.colour != model.PinColour;
+        const bool named = !faded && pin.colour != model.PinColour && NameMayShow(rows, y);
         if (!named && (y + std::fabs(a) < rows.top || y - std::fabs(a) > rows.bottom))
             continue;
         const QRgb colour = PaletteColour(pin.colour);
@@ -56,7 +62,8 @@ void PartBoxes(Surface& canvas, const BoardModel& model, const std::vector<PartB
 {
     const Surface::Rows rows = canvas.RowsDrawn();
     for (const PartBox& box : boxes) {
-        const bool named = !faded && (box.colour != model.PartColour || showPartNames);
+        const bool named =
+            !faded && (box.colour != model.PartColour || showPartNames) && NameMayShow(rows, float(box.y1));
         if (!named && (std::max(box.y1, box.y2) < rows.top || std::min(box.y1, box.y2) > rows.bottom))
             continue;
         const QRgb colour = PaletteColour(box.colour);
@@ -73,7 +80,7 @@ void NailDiamonds(Surface& canvas, const BoardModel& model, const std::vector<Na
     const double a = MarkerSize(model);
     const Surface::Rows rows = canvas.RowsDrawn();
     for (const NailRecord& nail : nails) {
-        const bool named = !faded && nail.colour != model.PinColour;
+        const bool named = !faded && nail.colour != model.PinColour && NameMayShow(rows, float(nail.y - a));
         if (!named && (nail.y + std::fabs(a) < rows.top || nail.y - std::fabs(a) > rows.bottom))
             continue;
         const QRgb colour = faded ? canvas.Faded(PaletteColour(nail.colour)) : PaletteColour(nail.colour);

@@ -57,8 +57,11 @@ public:
     // The part of the height, in twips, where this surface writes: a band's rows with a
     // little to spare. An item without a name that lies wholly above or below it may be
     // left out, as it would leave no pixel.
+    // A name whose point lies outside namesTop to namesBottom leaves no pixel either.
     struct Rows {
         float top, bottom;
+        float namesTop = -std::numeric_limits<float>::infinity();
+        float namesBottom = std::numeric_limits<float>::infinity();
     };
     virtual Rows RowsDrawn() const
     {

@@ -32,11 +32,13 @@ QPainter& BandSurface::Painter()
     return *painter_;
 }
 
-// Two pixels to spare: an item's ends round to the nearest pixel.
+// Two pixels to spare: an item's ends round to the nearest pixel. A name reaches as far
+// as DrawText looks for it, and a pixel more for its point's rounding.
 Surface::Rows BandSurface::RowsDrawn() const
 {
     const double k = look_.devicePerTwip;
-    return {float((top_ - 2) / k), float((bottom_ + 2) / k)};
+    return {float((top_ - 2) / k), float((bottom_ + 2) / k), float((top_ - 2 * look_.fontHeight - 2) / k),
+            float((bottom_ + look_.fontHeight + 2) / k)};
 }
 
 void BandSurface::ClearDrawing()

@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -15,6 +18,65 @@ inline uint ByteMul(uint x, uint a)
     t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
     t &= 0x00ff00ff00ff00ffULL;
     return uint(t) | uint(t >> 24);
+}
+
+// As Qt blends an opaque colour at a coverage over a pixel: the colour at the coverage,
+// over what lies beneath. Full coverage leaves the colour, none the pixel.
+inline uint Blend(uint pixel, uint colour, uint cover)
+{
+    const uint s = ByteMul(colour, cover);
+    return s + ByteMul(pixel, qAlpha(~s));
+}
+
+#if defined(__SSE2__)
+// Each 16-bit lane of x times the lane of a, over 255, rounded as ByteMul rounds.
+inline __m128i MulDiv255(__m128i x, __m128i a)
+{
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// Four pixels at four coverages, each channel as Blend does it. The colour's alpha is
+// 255, so the colour at a coverage has that coverage as its alpha.
+inline void Blend4(QRgb* pixels, __m128i colour16, const uint8_t* cover)
+{
+    uint32_t four;
+    std::memcpy(&four, cover, 4);
+    if (four == 0)
+        return;
+    if (four == 0xffffffffu) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(colour16, colour16));
+        return;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    // Each coverage repeated over its pixel's four channels, in 16-bit lanes.
+    __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero); // a0 a1 a2 a3 in lanes 0..3
+    a = _mm_unpacklo_epi16(a, a);                                       // a0 a0 a1 a1 a2 a2 a3 a3
+    const __m128i aLow = _mm_unpacklo_epi32(a, a);                      // a0 x4, a1 x4
+    const __m128i aHigh = _mm_unpackhi_epi32(a, a);                     // a2 x4, a3 x4
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i dLow = _mm_unpacklo_epi8(d, zero), dHigh = _mm_unpackhi_epi8(d, zero);
+    const __m128i low = _mm_add_epi16(MulDiv255(colour16, aLow), MulDiv255(dLow, _mm_sub_epi16(full, aLow)));
+    const __m128i high = _mm_add_epi16(MulDiv255(colour16, aHigh), MulDiv255(dHigh, _mm_sub_epi16(full, aHigh)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(low, high));
+}
+#endif
+
+void BlitRow(QRgb* line, int width, const GlyphMask& mask, int row, int left, uint colour)
+{
+    const GlyphMask::Row& r = mask.rows[size_t(row)];
+    const int start = left + r.x;
+    int px = std::max(start, 0);
+    const int to = std::min(start + r.length, width);
+    const uint8_t* cover = mask.covers.data() + r.at + (px - start);
+#if defined(__SSE2__)
+    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour)), _mm_setzero_si128());
+    for (; px + 4 <= to; px += 4, cover += 4)
+        Blend4(line + px, colour16, cover);
+#endif
+    for (; px < to; ++px, ++cover)
+        line[px] = Blend(line[px], colour, *cover);
 }
 
 } // namespace
@@ -38,6 +100,7 @@ GlyphMask MakeGlyphMask(const QRawFont& font, quint32 glyph, int sixtyFourths)
         p.drawGlyphRun(QPointF(originX + sixtyFourths / 64.0, baseline), run);
     }
     // White drawn on nothing leaves the coverage in every byte.
+    const auto covered = [&](int x, int y) { return qAlpha(scratch.pixel(x, y)) != 0; };
     int first = scratch.height(), last = -1;
     for (int y = 0; y < scratch.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
@@ -46,71 +109,55 @@ GlyphMask MakeGlyphMask(const QRawFont& font, quint32 glyph, int sixtyFourths)
             last = y;
         }
     }
-    if (last < 0) {
-        mask.usable = true; // a space
-        return mask;
-    }
-    const auto touches = [&](int y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        return qAlpha(row[0]) != 0 || qAlpha(row[scratch.width() - 1]) != 0;
-    };
+    mask.usable = true;
+    if (last < 0)
+        return mask; // a space
     bool cut = first == 0 || last == scratch.height() - 1;
     for (int y = first; y <= last && !cut; ++y)
-        cut = touches(y);
-    if (cut || scratch.width() > std::numeric_limits<int16_t>::max())
+        cut = covered(0, y) || covered(scratch.width() - 1, y);
+    if (cut) {
+        mask.usable = false;
         return mask;
+    }
     mask.left = -originX;
     mask.top = first - baseline;
     for (int y = first; y <= last; ++y) {
-        mask.rowRuns.push_back(int(mask.runs.size()));
         const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width();) {
-            const int a = qAlpha(row[x]);
-            if (a == 0) {
-                ++x;
-                continue;
-            }
-            const bool full = a == 255;
-            GlyphMask::Run run;
-            run.x = int16_t(x);
-            if (!full)
-                run.cover = int32_t(mask.covers.size());
-            for (; x < scratch.width() && qAlpha(row[x]) != 0 && (qAlpha(row[x]) == 255) == full; ++x) {
-                if (!full)
-                    mask.covers.push_back(uint8_t(qAlpha(row[x])));
-            }
-            run.length = int16_t(x - run.x);
-            mask.runs.push_back(run);
+        GlyphMask::Row r;
+        r.at = int(mask.covers.size());
+        const auto isCovered = [](QRgb p) { return qAlpha(p) != 0; };
+        const QRgb* from = std::find_if(row, row + scratch.width(), isCovered);
+        if (from != row + scratch.width()) {
+            const QRgb* to = std::find_if(std::make_reverse_iterator(row + scratch.width()),
+                                          std::make_reverse_iterator(from), isCovered)
+                                 .base();
+            r.x = int(from - row);
+            r.length = int(to - from);
+            for (const QRgb* p = from; p < to; ++p)
+                mask.covers.push_back(uint8_t(qAlpha(*p)));
+            mask.width = std::max(mask.width, r.x + r.length);
         }
+        mask.rows.push_back(r);
     }
-    mask.rowRuns.push_back(int(mask.runs.size()));
-    mask.usable = true;
     return mask;
 }
 
-void BlitGlyphMask(uchar* bits, qsizetype bytesPerLine, int width, int height, const GlyphMask& mask, int x,
-                   int y, QRgb colour)
+void BlitGlyphMasks(uchar* bits, qsizetype bytesPerLine, int width, int height, std::span<const PlacedMask> glyphs,
+                    QRgb colour)
 {
-    const int left = x + mask.left, top = y + mask.top;
-    const int firstRow = std::max(0, -top), endRow = std::min(mask.Height(), height - top);
-    for (int r = firstRow; r < endRow; ++r) {
-        QRgb* line = reinterpret_cast<QRgb*>(bits + qsizetype(top + r) * bytesPerLine);
-        for (int i = mask.rowRuns[size_t(r)]; i < mask.rowRuns[size_t(r) + 1]; ++i) {
-            const GlyphMask::Run& run = mask.runs[size_t(i)];
-            const int start = left + run.x;
-            const int from = std::max(start, 0), to = std::min(start + run.length, width);
-            if (from >= to)
-                continue;
-            if (run.cover < 0) {
-                std::fill(line + from, line + to, colour);
-                continue;
-            }
-            const uint8_t* cover = mask.covers.data() + run.cover + (from - start);
-            for (int px = from; px < to; ++px) {
-                // As Qt: the colour at the coverage, over what lies beneath.
-                const uint s = ByteMul(colour, *cover++);
-                line[px] = s + ByteMul(line[px], qAlpha(~s));
-            }
+    int top = height, bottom = 0;
+    for (const PlacedMask& g : glyphs) {
+        top = std::min(top, g.y + g.mask->top);
+        bottom = std::max(bottom, g.y + g.mask->top + g.mask->Height());
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height);
+    for (int y = top; y < bottom; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bytesPerLine);
+        for (const PlacedMask& g : glyphs) {
+            const int row = y - (g.y + g.mask->top);
+            if (row >= 0 && row < g.mask->Height())
+                BlitRow(line, width, *g.mask, row, g.x + g.mask->left, colour);
         }
     }
 }

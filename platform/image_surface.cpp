@@ -13,6 +13,11 @@ namespace {
 // Fewer rows than this a band does not pay for its thread.
 constexpr int RowsPerBandAtLeast = 64;
 
+// A band of a big picture (an export at 4x) is drawn a slice of rows at a time, each
+// slice walking the whole drawing: the names, which overlap a great deal there, are
+// then written where the last ones were, while those rows are still in the cache.
+constexpr qsizetype SliceBytes = qsizetype(8) << 20;
+
 int ThreadsWanted(int setting)
 {
     return setting > 0 ? setting : CoresToUse();
@@ -365,10 +370,14 @@ void ImageSurface::DrawInBands(const std::function<void(Surface&)>& draw)
             labels_[band].Reset(deviceFont_);
     }
     workers_->Run([&](int band) {
-        BandSurface surface(image_, whole, height * band / bands, height * (band + 1) / bands, look,
-                            labels_[size_t(band)]);
-        if (fillInBands)
-            surface.Fill(background_);
-        draw(surface);
+        const int top = height * band / bands, bottom = height * (band + 1) / bands;
+        const int sliceRows = std::max(RowsPerBandAtLeast, int(SliceBytes / image_.bytesPerLine()));
+        for (int first = top; first < bottom; first += sliceRows) {
+            BandSurface surface(image_, whole, first, std::min(bottom, first + sliceRows), look,
+                                labels_[size_t(band)]);
+            if (fillInBands)
+                surface.Fill(background_);
+            draw(surface);
+        }
     });
 }

@@ -124,10 +124,11 @@ bool LabelCache::DrawGlyphs(QPainter& painter, QPoint topLeft, const QString& te
     if (!label.byGlyphs)
         return false;
     const int x = topLeft.x() + pixels.dx, y = topLeft.y() + ascent_ + pixels.dy;
-    const QRgb colour = qPremultiply(pixels.colour);
+    placed_.clear();
     for (const PlacedGlyph& glyph : label.glyphs)
-        BlitGlyphMask(pixels.bits, pixels.bytesPerLine, pixels.width, pixels.height, masks_[size_t(glyph.mask)],
-                      x + glyph.x, y + glyph.y, colour);
+        placed_.push_back({&masks_[size_t(glyph.mask)], x + glyph.x, y + glyph.y});
+    BlitGlyphMasks(pixels.bits, pixels.bytesPerLine, pixels.width, pixels.height, placed_,
+                   qPremultiply(pixels.colour));
     return true;
 }
 

@@ -47,4 +47,5 @@ private:
     QHash<QString, Label> labels_;
     std::unordered_map<quint64, int> maskIndex_;
     std::vector<GlyphMask> masks_;
+    std::vector<PlacedMask> placed_; // the glyphs of the name being drawn
 };

@@ -99,6 +99,9 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn_data()
         << QStringLiteral("generated") << View::Fitted << 2.0 << false << 3;
     QTest::addRow("generated, corner zoom, ratio 2, both sides")
         << QStringLiteral("generated") << View::CornerZoom << 2.0 << true << 7;
+    // As big as an export at 4x: each band is drawn in slices of rows.
+    QTest::addRow("generated, marked, ratio 4, bands in slices")
+        << QStringLiteral("generated") << View::MarkedNamed << 4.0 << false << 3;
     QTest::addRow("demo, marked, ratio 1.5") << QStringLiteral("demo") << View::MarkedNamed << 1.5 << false << 3;
     QTest::addRow("demo, marked, ratio 1.5, one piece")
         << QStringLiteral("demo") << View::MarkedNamed << 1.5 << true << 1;
