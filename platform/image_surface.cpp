@@ -104,7 +104,7 @@ void ImageSurface::ApplyFont()
     deviceFont_.setPixelSize(std::max(1, Snap(points * dpi_ / 72.0 * dpr_)));
     fontHeight_ = QFontMetrics(deviceFont_).height();
     for (LabelCache& labels : labels_)
-        labels.Reset(deviceFont_);
+        labels.Reset(deviceFont_, &labels_.front());
 }
 
 // A new image of the current size; what was drawn stays at the top-left corner.
@@ -367,7 +367,7 @@ void ImageSurface::DrawInBands(const std::function<void(Surface&)>& draw)
         workers_ = std::make_unique<BandWorkers>(bands);
         labels_.resize(size_t(bands));
         for (size_t band = 1; band < labels_.size(); ++band)
-            labels_[band].Reset(deviceFont_);
+            labels_[band].Reset(deviceFont_, &labels_.front());
     }
     workers_->Run([&](int band) {
         const int top = height * band / bands, bottom = height * (band + 1) / bands;

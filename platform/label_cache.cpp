@@ -62,7 +62,7 @@ OpenPixels PixelsUnder(const QPainter& painter)
 
 } // namespace
 
-void LabelCache::Reset(const QFont& font)
+void LabelCache::Reset(const QFont& font, const LabelCache* proved)
 {
     // A font of its own rather than a copy sharing the original's data: the font keeps
     // the engine of the thread that last used it, and each cache serves another thread.
@@ -76,6 +76,12 @@ void LabelCache::Reset(const QFont& font)
     family_ = raw.familyName();
     style_ = raw.styleName();
     pixelSize_ = raw.pixelSize();
+    if (proved && proved != this && proved->font_ == font_) {
+        writesGlyphs_ = proved->writesGlyphs_;
+        maskIndex_ = proved->maskIndex_;
+        masks_ = proved->masks_;
+        return;
+    }
     writesGlyphs_ = pixelSize_ <= LargestGlyphsRasterised() && ProveGlyphs();
 }
 
@@ -89,9 +95,11 @@ bool LabelCache::ProveGlyphs()
     const QFontMetrics metrics(font_);
     const int margin = metrics.height();
     QImage expected(metrics.horizontalAdvance(sample) + 2 * margin, 3 * margin, QImage::Format_RGB32);
-    for (int y = 0; y < expected.height(); ++y)
+    for (int y = 0; y < expected.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(expected.scanLine(y));
         for (int x = 0; x < expected.width(); ++x)
-            expected.setPixel(x, y, qRgb(x * 7 & 255, y * 13 & 255, (x + y) * 3 & 255));
+            row[x] = qRgb(x * 7 & 255, y * 13 & 255, (x + y) * 3 & 255);
+    }
     QImage drawn = expected.copy();
     bool proved = true;
     for (const QRgb colour : {qRgb(255, 255, 255), qRgb(255, 255, 0), qRgb(0, 128, 255)}) {

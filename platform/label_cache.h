@@ -16,8 +16,9 @@
 class LabelCache
 {
 public:
-    // Forgets every label: they were laid out in another font.
-    void Reset(const QFont& font);
+    // Forgets every label: they were laid out in another font. The glyph runs are
+    // proved against Qt's drawing anew, or taken from a cache already reset to the font.
+    void Reset(const QFont& font, const LabelCache* proved = nullptr);
     // The text as plain text, its top-left corner at the point, in the cache's font.
     // Returns whether it was written from coverage runs rather than drawn by Qt.
     bool Draw(QPainter& painter, QPoint topLeft, const QString& text);
