@@ -132,9 +132,12 @@ GlyphMask MakeGlyphMask(const QRawFont& font, quint32 glyph, int sixtyFourths)
                                           std::make_reverse_iterator(from), isCovered)
                                  .base();
             r.x = int(from - row);
-            r.length = int(to - from);
+            // Padded with nothing covered to whole blocks of four, which leave those
+            // pixels as they were.
+            r.length = (int(to - from) + 3) / 4 * 4;
             for (const QRgb* p = from; p < to; ++p)
                 mask.covers.push_back(uint8_t(qAlpha(*p)));
+            mask.covers.resize(size_t(r.at + r.length), 0);
             mask.width = std::max(mask.width, r.x + r.length);
         }
         mask.rows.push_back(r);

@@ -14,7 +14,7 @@
 struct GlyphMask {
     struct Row {
         int x = 0;      // of the first pixel covered, from the mask's left
-        int length = 0; // up to the last one covered
+        int length = 0; // past the last one covered, in whole blocks of four
         int at = 0;     // the first of its coverage values in covers
     };
     bool usable = false;   // drawn whole by Qt
