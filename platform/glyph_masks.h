@@ -35,10 +35,9 @@ struct PlacedMask {
     int x, y; // the pixel of the glyph's origin
 };
 
-// The glyphs in an opaque premultiplied colour on a 32-bit image (RGB32 or
-// ARGB32_Premultiplied), as Qt's source-over text drawing blends them one after
-// another. They are written row by row across all of them, which leaves every pixel as
-// glyph by glyph would. Pixels outside the image are left alone. bits is the image's
-// first row.
+// The glyphs in an opaque colour on an RGB32 image, as Qt's source-over text drawing
+// blends them one after another. They are written row by row across all of them, which
+// leaves every pixel as glyph by glyph would. Pixels outside the image are left alone.
+// bits is the image's first row.
 void BlitGlyphMasks(uchar* bits, qsizetype bytesPerLine, int width, int height, std::span<const PlacedMask> glyphs,
                     QRgb colour);

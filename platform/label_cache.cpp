@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,9 +29,9 @@ bool LeftToRightOnly(const QString& text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x0590; });
 }
 
-// The picture under the painter, where text drawn now lands as it would from Qt: a 32-bit
-// image, no clip, moved by whole pixels only, drawn over at full strength in one opaque
-// colour.
+// The picture under the painter, where text drawn now lands as it would from Qt: an
+// opaque 32-bit image, no clip, moved by whole pixels only, drawn over at full strength
+// in one opaque colour.
 struct OpenPixels {
     uchar* bits = nullptr;
     qsizetype bytesPerLine = 0;
@@ -44,7 +45,7 @@ OpenPixels PixelsUnder(const QPainter& painter)
     if (!painter.isActive() || painter.device()->devType() != QInternal::Image)
         return {};
     const QImage& image = *static_cast<const QImage*>(painter.device());
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+    if (image.format() != QImage::Format_RGB32) // the canvas's, the one the proof draws on
         return {};
     const QTransform m = painter.deviceTransform();
     const QPen& pen = painter.pen();
