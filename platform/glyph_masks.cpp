@@ -100,11 +100,12 @@ GlyphMask MakeGlyphMask(const QRawFont& font, quint32 glyph, int sixtyFourths)
         p.drawGlyphRun(QPointF(originX + sixtyFourths / 64.0, baseline), run);
     }
     // White drawn on nothing leaves the coverage in every byte.
-    const auto covered = [&](int x, int y) { return qAlpha(scratch.pixel(x, y)) != 0; };
+    const auto isCovered = [](QRgb p) { return qAlpha(p) != 0; };
+    const auto row = [&](int y) { return reinterpret_cast<const QRgb*>(scratch.constScanLine(y)); };
+    const int width = scratch.width();
     int first = scratch.height(), last = -1;
     for (int y = 0; y < scratch.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        if (std::any_of(row, row + scratch.width(), [](QRgb p) { return qAlpha(p) != 0; })) {
+        if (std::any_of(row(y), row(y) + width, isCovered)) {
             first = std::min(first, y);
             last = y;
         }
@@ -114,7 +115,7 @@ GlyphMask MakeGlyphMask(const QRawFont& font, quint32 glyph, int sixtyFourths)
         return mask; // a space
     bool cut = first == 0 || last == scratch.height() - 1;
     for (int y = first; y <= last && !cut; ++y)
-        cut = covered(0, y) || covered(scratch.width() - 1, y);
+        cut = isCovered(row(y)[0]) || isCovered(row(y)[width - 1]);
     if (cut) {
         mask.usable = false;
         return mask;
@@ -122,16 +123,15 @@ GlyphMask MakeGlyphMask(const QRawFont& font, quint32 glyph, int sixtyFourths)
     mask.left = -originX;
     mask.top = first - baseline;
     for (int y = first; y <= last; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        const QRgb* line = row(y);
         GlyphMask::Row r;
         r.at = int(mask.covers.size());
-        const auto isCovered = [](QRgb p) { return qAlpha(p) != 0; };
-        const QRgb* from = std::find_if(row, row + scratch.width(), isCovered);
-        if (from != row + scratch.width()) {
-            const QRgb* to = std::find_if(std::make_reverse_iterator(row + scratch.width()),
-                                          std::make_reverse_iterator(from), isCovered)
-                                 .base();
-            r.x = int(from - row);
+        const QRgb* from = std::find_if(line, line + width, isCovered);
+        if (from != line + width) {
+            const QRgb* to =
+                std::find_if(std::make_reverse_iterator(line + width), std::make_reverse_iterator(from), isCovered)
+                    .base();
+            r.x = int(from - line);
             // Padded with nothing covered to whole blocks of four, which leave those
             // pixels as they were.
             r.length = (int(to - from) + 3) / 4 * 4;

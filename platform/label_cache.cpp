@@ -91,7 +91,6 @@ void LabelCache::Reset(const QFont& font, const LabelCache* proved)
 // another raster path might not.
 bool LabelCache::ProveGlyphs()
 {
-    writesGlyphs_ = true;
     const QString sample = QStringLiteral("Ag U7.12 TP3-W AVo \"/(\\) GND_1 <a&b> fi ffl 0O1lI|");
     const QFontMetrics metrics(font_);
     const int margin = metrics.height();
@@ -168,12 +167,16 @@ const LabelCache::Label& LabelCache::LayOut(const QString& text)
             const QList<QPointF> positions = run.positions();
             for (qsizetype i = 0; i < indexes.size() && label.byGlyphs; ++i) {
                 const double x = positions[i].x(), y = positions[i].y() - ascent;
-                // Qt keeps positions in 64ths of a pixel.
+                // Qt keeps positions in 64ths of a pixel; a glyph raised or lowered by part
+                // of a pixel is left to Qt.
                 const long sixtyFourths = std::lround(x * 64);
-                label.byGlyphs = y == std::round(y) && std::abs(x * 64 - double(sixtyFourths)) < 1e-6;
+                if (y != std::round(y) || std::abs(x * 64 - double(sixtyFourths)) > 1e-6) {
+                    label.byGlyphs = false;
+                    break;
+                }
                 const int whole = int(std::floor(double(sixtyFourths) / 64));
                 const int mask = MaskFor(raw, indexes[i], int(sixtyFourths - 64L * whole));
-                label.byGlyphs = label.byGlyphs && masks_[size_t(mask)].usable;
+                label.byGlyphs = masks_[size_t(mask)].usable;
                 label.glyphs.push_back({mask, whole, int(y)});
             }
         }
