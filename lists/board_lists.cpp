@@ -59,21 +59,6 @@ double BoardLists::Coverage() const
     return multiPinNets == 0 ? 1.0 : static_cast<double>(coveredNets) / multiPinNets;
 }
 
-int CompareCodePoints(QStringView a, QStringView b)
-{
-    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (ia == a.end())
-        return ib == b.end() ? 0 : -1;
-    if (ib == b.end())
-        return 1;
-    // Surrogates move above U+E000..U+FFFF, which move down to make room.
-    const auto order = [](QChar c) {
-        const int u = c.unicode();
-        return u < 0xD800 ? u : u < 0xE000 ? u + 0x2000 : u - 0x800;
-    };
-    return order(*ia) < order(*ib) ? -1 : 1;
-}
-
 BoardLists ListBoard(const BoardModel& model)
 {
     const LoadedEmptyArrays& empty = model.LoadedEmpty;

@@ -4,6 +4,7 @@
 // with the fixture's net coverage. Built from the model in one pass; QtCore only, so the
 // command-line tools compute the same figures as the window shows.
 #include "board/board_model.h"
+#include "lists/name_order.h"
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -49,10 +50,6 @@ struct BoardLists {
 // The placeholder element that a load puts into an array its statement left empty is
 // neither a part, a pin nor a nail.
 BoardLists ListBoard(const BoardModel& model);
-
-// Orders texts by Unicode code point (UTF-16 code units alone put U+10000 and above
-// before U+E000..U+FFFF): negative, zero or positive.
-int CompareCodePoints(QStringView a, QStringView b);
 
 // The coverage in percent with one decimal, "93.4"; never "100.0" while a net is left.
 QString CoveragePercent(const BoardLists& lists);

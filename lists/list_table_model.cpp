@@ -154,6 +154,6 @@ void ListTableModel::Order()
         std::vector<const QString*> texts(total);
         for (size_t id = 0; id < total; ++id)
             texts[id] = &TextAt(id, column);
-        sortBy(texts, [](const QString* x, const QString* y) { return CompareCodePoints(*x, *y); });
+        sortBy(texts, [](const QString* x, const QString* y) { return CompareNatural(*x, *y); });
     }
 }

@@ -14,13 +14,13 @@ void SaveTableAsCsv(Dialogs& dialogs, const ListTableModel& table, const QString
     if (!path)
         return;
 
-    QByteArray text = CsvLine(table.Headers());
+    QByteArray text = Utf8ByteOrderMark + SpreadsheetCsvLine(table.Headers());
     QStringList fields;
     for (int row = 0, rows = table.rowCount(), columns = table.columnCount(); row < rows; ++row) {
         fields.clear();
         for (int column = 0; column < columns; ++column)
             fields << table.CellText(row, column);
-        text += CsvLine(fields);
+        text += SpreadsheetCsvLine(fields);
     }
 
     QSaveFile file(*path);

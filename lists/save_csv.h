@@ -7,6 +7,7 @@ class Dialogs;
 class ListTableModel;
 
 // Asks where to save, then writes the header and the rows the table shows, in their
-// order, through a temporary file renamed into place. A failure is reported and leaves
-// no file behind (an older file of that name stays as it was); cancelling writes nothing.
+// order, as a spreadsheet opens it safely (lists/csv.h), through a temporary file renamed
+// into place. A failure is reported and leaves no file behind (an older file of that name
+// stays as it was); cancelling writes nothing.
 void SaveTableAsCsv(Dialogs& dialogs, const ListTableModel& table, const QString& suggestedName);

@@ -14,6 +14,8 @@ packages=(
   qt6-svg-dev poppler-utils
   # The PNG export compresses its rows with zlib itself.
   zlib1g-dev
+  # A test reads the saved CSV back as a spreadsheet would, with Python's csv module.
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do

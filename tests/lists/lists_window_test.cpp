@@ -11,6 +11,9 @@
 #include "tests/lists/lists_board.h"
 #include <QCheckBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +96,7 @@ private slots:
     void namesInLowerCaseAreFound_data();
     void namesInLowerCaseAreFound();
     void saveAsCsvWritesTheRowsShown();
+    void saveAsCsvOpensSafelyInASpreadsheet();
     void saveAsCsvCancelledWritesNothing();
     void saveAsCsvFailureLeavesNothing();
     void escapeCloses();
@@ -116,17 +120,18 @@ void ListsWindowTest::listsShowTheBoard()
     QCOMPARE(Column(s.Tab(PartsTab), 0), (QStringList{"C9", "J1", "K1", "R1", "U1", "u2"}));
     QCOMPARE(Column(s.Tab(PartsTab), 1), (QStringList{"Bottom", "Top", "Top", "Bottom", "Top", "Top"}));
     QCOMPARE(Column(s.Tab(PartsTab), 2), (QStringList{"1", "1", "12", "3", "4", "2"}));
-    QCOMPARE(Column(s.Tab(NetsTab), 0), (QStringList{"A,B", "GND", "N10", "N9", "VCC", "clk"}));
-    QCOMPARE(Column(s.Tab(NetsTab), 1), (QStringList{"2", "3", "2", "1", "2", "1"}));
-    QCOMPARE(Column(s.Tab(NetsTab), 2), (QStringList{"0", "1", "1", "0", "0", "1"}));
-    QCOMPARE(Column(s.Tab(NetsTab), 3), (QStringList{"0", "0", "0", "0", "1", "0"}));
+    // Names in the order people count: N9 before N10, case aside.
+    QCOMPARE(Column(s.Tab(NetsTab), 0), (QStringList{"A,B", "clk", "GND", "N9", "N10", "VCC"}));
+    QCOMPARE(Column(s.Tab(NetsTab), 1), (QStringList{"2", "1", "3", "1", "2", "2"}));
+    QCOMPARE(Column(s.Tab(NetsTab), 2), (QStringList{"0", "1", "1", "0", "1", "0"}));
+    QCOMPARE(Column(s.Tab(NetsTab), 3), (QStringList{"0", "0", "0", "0", "0", "1"}));
     QCOMPARE(Column(s.Tab(NetsTab), 4),
-             (QStringList{"No", "Yes", "Yes", "No (single pin)", "Yes", "Yes (single pin)"}));
+             (QStringList{"No", "Yes (single pin)", "Yes", "No (single pin)", "Yes", "Yes"}));
     QCOMPARE(s.window.lblCoverage->text(),
              QStringLiteral("4 nets with two or more pins, 3 reached by a nail: 75.0 %"));
-    QCOMPARE(Column(s.Tab(NailsTab), 0), (QStringList{"TP1", "TP10", "TP2", "TP4", "TP5", "tp3"}));
-    QCOMPARE(Column(s.Tab(NailsTab), 3), (QStringList{"GND", "N10", "VCC", "NOPE", "", "clk"}));
-    QCOMPARE(Column(s.Tab(NailsTab), 4), (QStringList{"Top", "Top", "Bottom", "Bottom", "Top", "Top"}));
+    QCOMPARE(Column(s.Tab(NailsTab), 0), (QStringList{"TP1", "TP2", "tp3", "TP4", "TP5", "TP10"}));
+    QCOMPARE(Column(s.Tab(NailsTab), 3), (QStringList{"GND", "VCC", "clk", "NOPE", "", "N10"}));
+    QCOMPARE(Column(s.Tab(NailsTab), 4), (QStringList{"Top", "Bottom", "Top", "Bottom", "Top", "Top"}));
     QCOMPARE(Column(s.Tab(NailsTab), 5),
              (QStringList{"", "", "", "net not on the board", "no net name", ""}));
 }
@@ -141,14 +146,14 @@ void ListsWindowTest::filter_data()
     QTest::newRow("? is one character, the whole name") << int(PartsTab) << "u?" << QStringList{"U1", "u2"};
     QTest::newRow("* at the start") << int(PartsTab) << "*9" << QStringList{"C9"};
     QTest::newRow("wildcards match whole names only") << int(NetsTab) << "N?" << QStringList{"N9"};
-    QTest::newRow("* then ?") << int(NetsTab) << "n*?" << QStringList{"N10", "N9"};
+    QTest::newRow("* then ?") << int(NetsTab) << "n*?" << QStringList{"N9", "N10"};
     QTest::newRow("a comma is plain text") << int(NetsTab) << "a,b" << QStringList{"A,B"};
     QTest::newRow("brackets are plain text") << int(NetsTab) << "[a]*" << QStringList{};
     QTest::newRow("nothing matches") << int(NetsTab) << "XYZ" << QStringList{};
     QTest::newRow("nails by their net") << int(NailsTab) << "gnd" << QStringList{"TP1"};
     QTest::newRow("nails by name or net") << int(NailsTab) << "tp1*" << QStringList{"TP1", "TP10"};
     QTest::newRow("a lone * shows every nail")
-        << int(NailsTab) << "*" << QStringList{"TP1", "TP10", "TP2", "TP4", "TP5", "tp3"};
+        << int(NailsTab) << "*" << QStringList{"TP1", "TP2", "tp3", "TP4", "TP5", "TP10"};
 }
 
 void ListsWindowTest::filter()
@@ -179,12 +184,12 @@ void ListsWindowTest::sortByClickingHeaders()
 
     // The current row stays on its record through a sort and a filter.
     const ListsWindow::ListTab& nails = s.Tab(NailsTab);
-    nails.table->setCurrentIndex(nails.model->index(2, 0)); // TP2
+    nails.table->setCurrentIndex(nails.model->index(1, 0)); // TP2
     ClickHeader(nails, NailsTableModel::Net);
-    QCOMPARE(Column(nails, 3), (QStringList{"", "GND", "N10", "NOPE", "VCC", "clk"}));
+    QCOMPARE(Column(nails, 3), (QStringList{"", "clk", "GND", "N10", "NOPE", "VCC"}));
     QCOMPARE(nails.table->currentIndex().data().toString(), QStringLiteral("TP2"));
     Type(nails, QStringLiteral("TP"));
-    QCOMPARE(Column(nails, 0), (QStringList{"TP5", "TP1", "TP10", "TP4", "TP2", "tp3"}));
+    QCOMPARE(Column(nails, 0), (QStringList{"TP5", "tp3", "TP1", "TP10", "TP4", "TP2"}));
     QCOMPARE(nails.table->currentIndex().data().toString(), QStringLiteral("TP2"));
 }
 
@@ -201,7 +206,7 @@ void ListsWindowTest::onlyNetsNoNailReaches()
     Type(nets, QStringLiteral("n"));
     QCOMPARE(Column(nets, 0), QStringList{"N9"});
     QTest::keyClick(s.window.chkOnlyUncovered, Qt::Key_Space);
-    QCOMPARE(Column(nets, 0), (QStringList{"GND", "N10", "N9"}));
+    QCOMPARE(Column(nets, 0), (QStringList{"GND", "N9", "N10"}));
 }
 
 void ListsWindowTest::activatedRowDoesWhatTheFindDoes_data()
@@ -314,12 +319,61 @@ void ListsWindowTest::saveAsCsvWritesTheRowsShown()
     QVERIFY(s.board.dialogs.messages().isEmpty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("Nail,Type,Grid,Net,Side,Orphan\n"
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                        "Nail,Type,Grid,Net,Side,Orphan\n"
                                         "TP10,\"5\"\"\",G6,N10,Top,\n"
                                         "TP1,P75,G1,GND,Top,\n"));
     // Nothing but the file itself is left in the folder.
     QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("nails.csv*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("nails.csv")});
+}
+
+void ListsWindowTest::saveAsCsvOpensSafelyInASpreadsheet()
+{
+    // Nets a spreadsheet would take for formulas, and names in other scripts.
+    const QStringList nets{"=HYPERLINK(\"http://x\",\"y\")", "+5V", "-12V", "@SUM", "\tTAB", "\rCR",
+                           "GND", "\u03A9\u0416", "A,\"B\"", "'QUOTED", "two\nlines"};
+    JetRows pins;
+    for (const QString& net : nets)
+        pins.push_back({100.0 + 10 * pins.size(), 100.0, 1, 1, QStringLiteral("1"), net,
+                        QStringLiteral("P%1").arg(pins.size()), QStringLiteral("(T)")});
+    BoardTables tables = ExampleBoard();
+    tables.pin = PinTable(std::move(pins));
+    ListsOnBoard s(WriteBoard(dir_, QStringLiteral("formulas"), tables));
+    const ListsWindow::ListTab& netsTab = s.Tab(NetsTab);
+    const QString path = dir_.filePath(QStringLiteral("formulas.csv"));
+    s.board.dialogs.saveAnswers.push_back(path);
+    const qsizetype loadMessages = s.board.dialogs.messages().size(); // no bottom side
+    QTest::mouseClick(netsTab.cmdSave, Qt::LeftButton);
+    QCOMPARE(s.board.dialogs.messages().size(), loadMessages);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.startsWith("\xEF\xBB\xBFNet,Pins,"));
+    QVERIFY2(text.contains("\n\"'+5V\",1,0,0,No (single pin)\n"), text.constData());
+
+    // A spreadsheet's reader: Python's csv module, the guarding apostrophes taken off.
+    const char* readBack = R"(
+import csv, json, sys
+with open(sys.argv[1], newline="", encoding="utf-8-sig") as f:
+    rows = list(csv.reader(f))
+unguard = lambda c: c[1:] if c[:1] == "'" and c[1:2] in ("=", "+", "-", "@", "\t", "\r") else c
+json.dump([[unguard(c) for c in row] for row in rows], sys.stdout)
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(readBack), path});
+    QVERIFY2(python.waitForFinished(60000), "python3 runs (the set-up installs it)");
+    QCOMPARE(python.exitCode(), 0);
+    QJsonArray shown{QJsonArray::fromStringList(netsTab.model->Headers())};
+    for (int row = 0; row < netsTab.model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < netsTab.model->columnCount(); ++column)
+            cells << netsTab.model->CellText(row, column);
+        shown.append(QJsonArray::fromStringList(cells));
+    }
+    QCOMPARE(QJsonDocument::fromJson(python.readAllStandardOutput()).array(), shown);
+    QCOMPARE(shown.size(), nets.size() + 1);
 }
 
 void ListsWindowTest::saveAsCsvCancelledWritesNothing()
