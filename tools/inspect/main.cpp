@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-inspect BOARD.qn [--canvas WxH] [--json]
 // quillon-inspect BOARD.qn --coverage [--json | --csv]
+// quillon-inspect BOARD.qn --check [--json | --csv] [--unit U] [--edge X] [--touch X]
+//                 [--default-probe X] [--probe TYPE=SIZE]...
 // Loads a board file as the viewer does, centres it on the canvas and reports the model,
-// or which of the board's nets the fixture's nails reach.
+// which of the board's nets the fixture's nails reach, or what the fixture check finds.
 #include "board/board_loader.h"
 #include "platform/board_database.h"
 #include "platform/load_error.h"
+#include "fixture_check/check_board.h"
+#include "lists/name_order.h"
+#include "tools/inspect/check_options.h"
+#include "tools/inspect/check_report.h"
 #include "tools/inspect/console_dialogs.h"
 #include "tools/inspect/coverage_report.h"
 #include "tools/inspect/model_json.h"
@@ -14,6 +20,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -22,10 +29,21 @@ namespace {
 const char Usage[] =
     "Usage: quillon-inspect BOARD.qn [--canvas WxH] [--json]\n"
     "       quillon-inspect BOARD.qn --coverage [--json | --csv]\n"
+    "       quillon-inspect BOARD.qn --check [--json | --csv] [--unit inch|mil|mm] [--edge X]\n"
+    "                       [--touch X] [--default-probe X] [--probe TYPE=SIZE]...\n"
     "Loads a board file, fits it to a canvas of W x H twips (default 8895x6135), centres it\n"
     "and prints a summary, or with --json the whole model.\n"
     "--coverage prints which nets the fixture's nails reach: a summary and the nets no nail\n"
-    "reaches, with --json every figure and net, with --csv one line per net.\n";
+    "reaches, with --json every figure and net, with --csv one line per net.\n"
+    "--check checks the fixture: nails closer than their probes allow (pitch), off the\n"
+    "board (outside), near its outline (edge), on a pin of another net (other-net), names\n"
+    "used twice (duplicate-name) and types that give no probe size (unknown-type). It\n"
+    "prints the unit, limits, probe types and findings; --json one object, --csv the\n"
+    "findings. The board unit is guessed from the board's size unless --unit names it;\n"
+    "the limits default to an edge clearance of 0.1 inch, a touch radius of 0.01 inch and\n"
+    "a default probe of 0.1 inch, and X and SIZE are in the board unit. A probe's size\n"
+    "comes from its type (\"100MIL\", \"P50\": mils; \"1.27MM\": millimetres) unless\n"
+    "--probe gives it.\n";
 
 void Error(const QString& text)
 {
@@ -55,7 +73,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QString path;
     float W = 8895, H = 6135;
-    bool json = false, coverage = false, csv = false;
+    bool json = false, coverage = false, csv = false, check = false;
+    CheckOptions checkOptions;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -65,10 +84,17 @@ int main(int argc, char* argv[])
             coverage = true;
         } else if (arg == QLatin1String("--csv")) {
             csv = true;
+        } else if (arg == QLatin1String("--check")) {
+            check = true;
         } else if (arg == QLatin1String("--canvas")) {
             if (i + 1 >= args.size() || !ParseCanvas(args[++i], W, H)) {
                 Error(QStringLiteral(
                     "quillon-inspect: --canvas takes the canvas size in twips as WxH, e.g. 8895x6135."));
+                return 1;
+            }
+        } else if (QString bad; TakeCheckOption(args, i, checkOptions, bad)) {
+            if (!bad.isEmpty()) {
+                Error(QStringLiteral("quillon-inspect: ") + bad);
                 return 1;
             }
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -86,11 +112,17 @@ int main(int argc, char* argv[])
         std::fputs(Usage, stderr);
         return 1;
     }
-    if (csv && (!coverage || json)) {
-        Error(QStringLiteral("quillon-inspect: --csv goes with --coverage, in place of --json."));
+    const auto refuse = [](const char* text) {
+        Error(QString::fromUtf8(text));
         std::fputs(Usage, stderr);
         return 1;
-    }
+    };
+    if (coverage && check)
+        return refuse("quillon-inspect: --coverage and --check go one at a time.");
+    if (csv && (!(coverage || check) || json))
+        return refuse("quillon-inspect: --csv goes with --coverage or --check, in place of --json.");
+    if (checkOptions.any && !check)
+        return refuse("quillon-inspect: --unit, --edge, --touch, --default-probe and --probe go with --check.");
 
     BoardModel model;
     ConsoleDialogs dialogs;
@@ -115,7 +147,23 @@ int main(int argc, char* argv[])
     }
 
     QByteArray out;
-    if (coverage) {
+    if (check) {
+        // Straight from the load: the points still lie at the file's places times its scale.
+        const CheckBoard board = TakeCheckBoard(model, FileUnitsAtLoad(model), CompareCodePoints);
+        for (auto it = checkOptions.probeSizes.cbegin(); it != checkOptions.probeSizes.cend(); ++it)
+            if (std::find(board.types.begin(), board.types.end(), it.key()) == board.types.end())
+                Error(QStringLiteral("quillon-inspect: no nail has the type \"%1\" that --probe sizes.").arg(it.key()));
+        const CheckSettings settings = SettingsFor(board, checkOptions);
+        const CheckResult result = CheckFixture(board, settings);
+        if (!result.complete) {
+            Error(QStringLiteral("quillon-inspect: the check stopped at %1 findings of one rule; a fixture with "
+                                 "that many is not one the check can list whole.")
+                      .arg(MaxFindingsPerRule));
+            return 1;
+        }
+        const CheckRun run{board, settings, result};
+        out = json ? CheckJson(run) : csv ? CheckCsv(run) : CheckSummary(run);
+    } else if (coverage) {
         const BoardLists lists = ListBoard(model);
         const CoverageFigures figures{model, lists, pinsOnNeitherSide};
         out = json ? CoverageJson(figures) : csv ? CoverageCsv(figures) : CoverageSummary(figures);

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixture_check/cell_index.h"
+
+#include <utility>
+
+namespace {
+
+// Sorts by key, sixteen bits at a time from the lowest; a digit that every key shares
+// takes no pass. Keys hold two cell numbers that seldom need more than sixteen bits each,
+// so a board's points sort in two passes over them.
+void SortByKey(std::vector<std::pair<uint64_t, uint32_t>>& items)
+{
+    std::vector<std::pair<uint64_t, uint32_t>> spare(items.size());
+    std::vector<size_t> count(1 << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+        const auto digit = [shift](uint64_t key) { return size_t((key >> shift) & 0xFFFF); };
+        const size_t shared = digit(items.front().first);
+        if (std::all_of(items.begin(), items.end(), [&](const auto& item) { return digit(item.first) == shared; }))
+            continue;
+        std::fill(count.begin(), count.end(), 0);
+        for (const auto& item : items)
+            ++count[digit(item.first)];
+        size_t start = 0;
+        for (size_t& c : count)
+            start += std::exchange(c, start);
+        for (const auto& item : items)
+            spare[count[digit(item.first)]++] = item;
+        items.swap(spare);
+    }
+}
+
+} // namespace
+
+CellIndex::CellIndex(std::vector<Point> points, double cell) : cell_(cell)
+{
+    if (points.empty() || !(cell > 0) || !std::isfinite(cell))
+        return;
+    x0_ = points.front().x;
+    y0_ = points.front().y;
+    for (const Point& p : points) {
+        x0_ = std::min(x0_, p.x);
+        y0_ = std::min(y0_, p.y);
+    }
+    std::vector<std::pair<uint64_t, uint32_t>> order(points.size());
+    for (uint32_t i = 0; i < points.size(); ++i)
+        order[i] = {Key(Cell(points[i].x - x0_), Cell(points[i].y - y0_)), i};
+    SortByKey(order);
+    keys_.resize(points.size());
+    points_.resize(points.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        keys_[k] = order[k].first;
+        points_[k] = points[order[k].second];
+    }
+    // Rows of the keys -1 (a query's neighbour) to the last point's and one more.
+    const auto rowOf = [](uint64_t key) { return int64_t(key >> 32) - 2; };
+    const int64_t lastRow = rowOf(keys_.back());
+    if (lastRow > 4 * int64_t(points_.size()) + 64)
+        return;
+    rowStarts_.resize(size_t(lastRow + 4));
+    size_t k = 0;
+    for (int64_t row = -1; row <= lastRow + 2; ++row) {
+        while (k < keys_.size() && rowOf(keys_[k]) < row)
+            ++k;
+        rowStarts_[size_t(row + 1)] = uint32_t(k);
+    }
+}

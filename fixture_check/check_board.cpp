@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixture_check/check_board.h"
+
+#include "fixture_check/cell_index.h"
+#include "lists/name_order.h"
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <iterator>
+#include <numeric>
+
+namespace {
+
+template <typename Record>
+size_t RecordCount(const std::vector<Record>& records, bool loadedEmpty)
+{
+    return loadedEmpty ? 0 : records.size();
+}
+
+// Numbers the nets: equal texts, equal numbers, and 0 for the empty one.
+class NetNumbers
+{
+public:
+    uint32_t Of(const QString& net)
+    {
+        if (net.isEmpty())
+            return 0;
+        auto it = numbers_.constFind(net);
+        if (it == numbers_.cend())
+            it = numbers_.insert(net, uint32_t(numbers_.size() + 1));
+        return *it;
+    }
+
+private:
+    QHash<QString, uint32_t> numbers_;
+};
+
+std::vector<CheckPin> PinsOf(const std::vector<PinRecord>& pins, bool loadedEmpty, const ToFileUnits& toFile,
+                             NetNumbers& nets)
+{
+    std::vector<CheckPin> taken(RecordCount(pins, loadedEmpty));
+    for (size_t i = 0; i < taken.size(); ++i) {
+        const QPointF p = toFile(QPointF(pins[i].x, pins[i].y));
+        taken[i] = {p.x(), p.y(), uint32_t(i), nets.Of(pins[i].net)};
+    }
+    return taken;
+}
+
+// Each side's nails by place: in cells about as many as the nails, row by row.
+std::vector<uint32_t> NailsByPlace(const CheckBoard& board)
+{
+    std::vector<uint32_t> order;
+    order.reserve(board.nails.size());
+    for (bool top : {true, false}) {
+        std::vector<CellIndex::Point> points;
+        constexpr double far = std::numeric_limits<double>::infinity();
+        double x0 = far, x1 = -far, y0 = far, y1 = -far;
+        for (uint32_t i = 0; i < board.nails.size(); ++i) {
+            const CheckNail& nail = board.nails[i];
+            if (nail.top != top)
+                continue;
+            points.push_back({nail.x, nail.y, i});
+            x0 = std::min(x0, nail.x), x1 = std::max(x1, nail.x);
+            y0 = std::min(y0, nail.y), y1 = std::max(y1, nail.y);
+        }
+        const double n = double(std::max<size_t>(points.size(), 1));
+        double cell = std::sqrt((x1 - x0) * (y1 - y0) / n);
+        if (!(cell > 0))
+            cell = std::max(x1 - x0, y1 - y0) / n;
+        const CellIndex byPlace(points, cell > 0 && std::isfinite(cell) ? cell : 1);
+        for (const CellIndex::Point& point : byPlace.Points())
+            order.push_back(point.id);
+    }
+    return order;
+}
+
+// Ranks the nails' names: sorted once, so that ordering findings compares whole numbers.
+void RankNames(CheckBoard& board, NameOrder order)
+{
+    std::vector<uint32_t> byName(board.nails.size());
+    std::iota(byName.begin(), byName.end(), 0u);
+    const auto name = [&board](uint32_t k) -> const QString& { return board.Nail(board.nails[k]).nail; };
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](uint32_t a, uint32_t b) { return order(name(a), name(b)) < 0; });
+    uint32_t rank = 0;
+    for (size_t k = 0; k < byName.size(); ++k) {
+        if (k > 0 && name(byName[k - 1]) != name(byName[k]))
+            ++rank;
+        board.nails[byName[k]].nameRank = rank;
+    }
+    // Sorted by name, stably, from the order kept: each side's nails in listed order.
+    board.listed.reserve(byName.size());
+    for (bool top : {true, false})
+        std::copy_if(byName.begin(), byName.end(), std::back_inserter(board.listed),
+                     [&board, top](uint32_t k) { return board.nails[k].top == top; });
+    board.listedAt.resize(board.listed.size());
+    for (uint32_t at = 0; at < board.listed.size(); ++at)
+        board.listedAt[board.listed[at]] = at;
+}
+
+// Each nail's type as a number, so a check sizes each type once.
+void NumberTypes(CheckBoard& board)
+{
+    QHash<QString, uint32_t> numbers;
+    for (const CheckNail& nail : board.nails)
+        numbers.insert(board.Nail(nail).type, 0);
+    const QList<QString> types = numbers.keys();
+    board.types.assign(types.begin(), types.end());
+    std::sort(board.types.begin(), board.types.end(),
+              [](const QString& a, const QString& b) { return CompareCodePoints(a, b) < 0; });
+    for (uint32_t t = 0; t < board.types.size(); ++t)
+        numbers[board.types[t]] = t;
+    for (CheckNail& nail : board.nails)
+        nail.type = numbers.value(board.Nail(nail).type);
+}
+
+} // namespace
+
+ToFileUnits FileUnitsAtLoad(const BoardModel& model)
+{
+    const double scale = model.BoardScale;
+    return [scale](QPointF canvas) { return QPointF(canvas.x() / scale, -canvas.y() / scale); };
+}
+
+CheckBoard TakeCheckBoard(const BoardModel& model, const ToFileUnits& toFile, NameOrder order)
+{
+    CheckBoard board;
+    board.model = &model;
+    board.boardWidth = model.BoardWidth;
+    board.boardHeight = model.BoardHeight;
+    const LoadedEmptyArrays& empty = model.LoadedEmpty;
+    NetNumbers nets;
+    board.topPins = PinsOf(model.TopPins, empty.TopPins, toFile, nets);
+    board.bottomPins = PinsOf(model.BottomPins, empty.BottomPins, toFile, nets);
+    for (bool top : {true, false}) {
+        const auto& nails = top ? model.TopNails : model.BottomNails;
+        const size_t n = RecordCount(nails, top ? empty.TopNails : empty.BottomNails);
+        for (size_t i = 0; i < n; ++i) {
+            const QPointF p = toFile(QPointF(nails[i].x, nails[i].y));
+            board.nails.push_back({p.x(), p.y(), top, uint32_t(i), 0, 0, nets.Of(nails[i].netName)});
+        }
+    }
+    board.outline.reserve(model.Outline.size());
+    for (const OutlinePoint& point : model.Outline) {
+        const QPointF p = toFile(QPointF(point.x, point.y));
+        board.outline.push_back({p.x(), p.y(), point.group});
+    }
+    board.order = order;
+    RankNames(board, order);
+    NumberTypes(board);
+    board.nearby = NailsByPlace(board);
+    return board;
+}
+
+QString PinLabel(const PinRecord& pin)
+{
+    QString label;
+    label.reserve(pin.part.size() + 1 + pin.name.size());
+    return label.append(pin.part).append(QLatin1Char('.')).append(pin.name);
+}

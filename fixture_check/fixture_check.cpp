@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixture_check/fixture_check.h"
+
+#include "fixture_check/probe_size.h"
+#include "fixture_check/rules.h"
+#include <algorithm>
+#include <tuple>
+
+QString RuleName(Rule rule)
+{
+    switch (rule) {
+    case Rule::Pitch:
+        return QStringLiteral("pitch");
+    case Rule::Outside:
+        return QStringLiteral("outside");
+    case Rule::Edge:
+        return QStringLiteral("edge");
+    case Rule::OtherNet:
+        return QStringLiteral("other-net");
+    case Rule::DuplicateName:
+        return QStringLiteral("duplicate-name");
+    case Rule::UnknownType:
+        return QStringLiteral("unknown-type");
+    }
+    return {};
+}
+
+CheckSettings DefaultCheckSettings(const CheckBoard& board, std::optional<BoardUnit> chosen)
+{
+    CheckSettings settings;
+    settings.unit = chosen.value_or(GuessBoardUnit(board.boardWidth, board.boardHeight));
+    settings.unitGuessed = !chosen;
+    settings.edge = ConvertLength(0.1, BoardUnit::Inch, settings.unit);
+    settings.touch = ConvertLength(0.01, BoardUnit::Inch, settings.unit);
+    settings.defaultProbe = ConvertLength(0.1, BoardUnit::Inch, settings.unit);
+    return settings;
+}
+
+CheckSettings InUnit(const CheckSettings& settings, BoardUnit unit)
+{
+    CheckSettings converted = settings;
+    converted.unit = unit;
+    converted.edge = ConvertLength(settings.edge, settings.unit, unit);
+    converted.touch = ConvertLength(settings.touch, settings.unit, unit);
+    converted.defaultProbe = ConvertLength(settings.defaultProbe, settings.unit, unit);
+    for (auto it = converted.probeSizes.begin(); it != converted.probeSizes.end(); ++it)
+        it.value() = ConvertLength(it.value(), settings.unit, unit);
+    return converted;
+}
+
+std::vector<ProbeType> ProbeTypes(const CheckBoard& board, const CheckSettings& settings)
+{
+    std::vector<ProbeType> types(board.types.size());
+    for (size_t t = 0; t < types.size(); ++t) {
+        ProbeType& type = types[t];
+        type.type = board.types[t];
+        const auto byHand = settings.probeSizes.constFind(type.type);
+        type.byHand = byHand != settings.probeSizes.cend();
+        type.size = type.byHand ? std::optional(*byHand) : ProbeSizeOfType(type.type, settings.unit);
+    }
+    for (const CheckNail& nail : board.nails)
+        ++types[nail.type].nails;
+    return types;
+}
+
+const PinRecord& FindingPin(const CheckBoard& board, const Finding& finding)
+{
+    const bool top = board.nails[finding.nail].top;
+    return board.Pin(top, (top ? board.topPins : board.bottomPins)[finding.other]);
+}
+
+void ListInOrder(const CheckBoard& board, const std::vector<Finding>& found, std::vector<Finding>& out)
+{
+    // A counting sort by the nails' places in the list.
+    std::vector<uint32_t> start(board.nails.size() + 1, 0);
+    for (const Finding& f : found)
+        ++start[board.listedAt[f.nail] + 1];
+    for (size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    const size_t before = out.size();
+    out.resize(before + found.size());
+    for (const Finding& f : found)
+        out[before + start[board.listedAt[f.nail]]++] = f;
+}
+
+FixtureChecker::FixtureChecker(const CheckBoard& board) : board_(board)
+{
+    CheckDuplicateNames(board_, duplicates_);
+}
+
+CheckResult FixtureChecker::Check(const CheckSettings& settings)
+{
+    CheckResult result;
+    result.probeTypes = ProbeTypes(board_, settings);
+    std::vector<bool> sized(result.probeTypes.size());
+    std::vector<double> typeSize(result.probeTypes.size());
+    for (size_t t = 0; t < sized.size(); ++t) {
+        sized[t] = result.probeTypes[t].size.has_value();
+        typeSize[t] = result.probeTypes[t].size.value_or(settings.defaultProbe);
+    }
+
+    // Each rule runs again only when what it reads has changed.
+    if (pitch_.inputs != typeSize) {
+        std::vector<double> probeSize(board_.nails.size());
+        for (size_t i = 0; i < probeSize.size(); ++i)
+            probeSize[i] = typeSize[board_.nails[i].type];
+        pitch_.findings[0].clear();
+        pitch_.complete = CheckPitch(board_, probeSize, pitch_.findings[0]);
+        pitch_.inputs = typeSize;
+    }
+    if (outline_.inputs != settings.edge) {
+        outline_.findings = {};
+        CheckOutline(board_, settings.edge, outline_.findings[0], outline_.findings[1]);
+        outline_.inputs = settings.edge;
+    }
+    if (otherNet_.inputs != settings.touch) {
+        otherNet_.findings[0].clear();
+        otherNet_.complete = CheckOtherNet(board_, settings.touch, otherNet_.findings[0]);
+        otherNet_.inputs = settings.touch;
+    }
+    if (unknown_.inputs != sized) {
+        unknown_.findings[0].clear();
+        CheckUnknownTypes(board_, sized, unknown_.findings[0]);
+        unknown_.inputs = sized;
+    }
+
+    const std::array<const std::vector<Finding>*, Rules.size()> byRule{
+        &pitch_.findings[0], &outline_.findings[0], &outline_.findings[1],
+        &otherNet_.findings[0], &duplicates_, &unknown_.findings[0]};
+    size_t total = 0;
+    for (const auto* findings : byRule)
+        total += findings->size();
+    result.findings.reserve(total);
+    for (Rule rule : Rules) {
+        const std::vector<Finding>& findings = *byRule[size_t(rule)];
+        result.counts[size_t(rule)] = int64_t(findings.size());
+        result.findings.insert(result.findings.end(), findings.begin(), findings.end());
+    }
+    result.complete = pitch_.complete && otherNet_.complete;
+    return result;
+}
+
+CheckResult CheckFixture(const CheckBoard& board, const CheckSettings& settings)
+{
+    return FixtureChecker(board).Check(settings);
+}

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The rules one by one, for CheckFixture. Each appends its findings in the order they are
+// listed in; those that can find more than one finding a nail return false when they
+// stopped at MaxFindingsPerRule.
+#include "fixture_check/fixture_check.h"
+#include <cmath>
+#include <limits>
+
+// Probe sizes by nail, in the unit.
+bool CheckPitch(const CheckBoard& board, const std::vector<double>& probeSize, std::vector<Finding>& out);
+// Outside the outline's extent box, and too near the outline.
+void CheckOutline(const CheckBoard& board, double edge, std::vector<Finding>& outside, std::vector<Finding>& near);
+bool CheckOtherNet(const CheckBoard& board, double touch, std::vector<Finding>& out);
+void CheckDuplicateNames(const CheckBoard& board, std::vector<Finding>& out);
+// The nails whose type is known in `sized` (by type) are not unknown.
+void CheckUnknownTypes(const CheckBoard& board, const std::vector<bool>& sized, std::vector<Finding>& out);
+
+// Findings gathered nail by nail, in the listed order of their nails; a nail's own stay
+// in the order they were found in.
+void ListInOrder(const CheckBoard& board, const std::vector<Finding>& found, std::vector<Finding>& out);
+
+// The length of (dx, dy) where it may fall short of `limit`; beyond that, any length
+// that does not (the square root is taken only for the few that matter).
+inline double Distance(double dx, double dy, double limit)
+{
+    const double square = dx * dx + dy * dy;
+    return square > limit * limit * 1.0001 ? std::numeric_limits<double>::infinity() : std::sqrt(square);
+}
