@@ -45,6 +45,7 @@ struct Viewer {
     QWidget* owner = nullptr;                 // the main window: parent, so owner, of the windows below
     QPointer<QWidget> NailDetailWindow{};     // frmNailDetail, created on first use, owned by its parent
     std::function<void()> showLists{};        // opens the Lists window; the main window sets it
+    std::function<void()> showFixtureCheck{}; // opens the Fixture Check window, likewise
 
     FileFrame fileFrame{};                    // taken at each load: the way back to file units
     MeasureState measure{};

@@ -142,6 +142,10 @@ void FormKeyDown(Viewer& viewer, int keyCode)
     case 'C':
         FindPart(viewer);
         break;
+    case 'K':
+        if (viewer.showFixtureCheck)
+            viewer.showFixtureCheck();
+        break;
     case 'L':
         if (viewer.showLists)
             viewer.showLists();

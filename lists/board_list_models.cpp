@@ -47,12 +47,12 @@ const QString& PartsTableModel::KeyAt(size_t id) const
     return box ? box->name : NoText();
 }
 
-const QString& PartsTableModel::TextAt(size_t id, int column) const
+QString PartsTableModel::TextAt(size_t id, int column) const
 {
     return column == Side ? SideText(lists_->parts[id].top) : KeyAt(id);
 }
 
-int PartsTableModel::NumberAt(size_t id, int) const
+double PartsTableModel::NumberAt(size_t id, int) const
 {
     return lists_->parts[id].pins;
 }
@@ -90,7 +90,7 @@ const QString& NetsTableModel::KeyAt(size_t id) const
     return lists_->nets[id].net;
 }
 
-const QString& NetsTableModel::TextAt(size_t id, int column) const
+QString NetsTableModel::TextAt(size_t id, int column) const
 {
     // A net of one pin is listed with its own mark: coverage does not count it.
     static const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No"),
@@ -104,7 +104,7 @@ const QString& NetsTableModel::TextAt(size_t id, int column) const
     return net.Covered() ? yes : no;
 }
 
-int NetsTableModel::NumberAt(size_t id, int column) const
+double NetsTableModel::NumberAt(size_t id, int column) const
 {
     const NetRow& net = lists_->nets[id];
     return column == Pins ? net.pins : column == TopNails ? net.topNails : net.bottomNails;
@@ -145,7 +145,7 @@ const QString& NailsTableModel::KeyAt(size_t id) const
     return nail ? nail->nail : NoText();
 }
 
-const QString& NailsTableModel::TextAt(size_t id, int column) const
+QString NailsTableModel::TextAt(size_t id, int column) const
 {
     static const QString noNet = QStringLiteral("no net name"),
                          notOnBoard = QStringLiteral("net not on the board");

@@ -31,8 +31,8 @@ public:
 protected:
     size_t RowTotal() const override;
     bool IsNumber(int column) const override;
-    const QString& TextAt(size_t id, int column) const override;
-    int NumberAt(size_t id, int column) const override;
+    QString TextAt(size_t id, int column) const override;
+    double NumberAt(size_t id, int column) const override;
     const QString& KeyAt(size_t id) const override;
     bool Passes(size_t id, const ListFilter& filter) const override;
 };
@@ -49,8 +49,8 @@ public:
 protected:
     size_t RowTotal() const override;
     bool IsNumber(int column) const override;
-    const QString& TextAt(size_t id, int column) const override;
-    int NumberAt(size_t id, int column) const override;
+    QString TextAt(size_t id, int column) const override;
+    double NumberAt(size_t id, int column) const override;
     const QString& KeyAt(size_t id) const override;
     bool Passes(size_t id, const ListFilter& filter) const override;
 
@@ -70,7 +70,7 @@ public:
 protected:
     size_t RowTotal() const override;
     bool IsNumber(int column) const override;
-    const QString& TextAt(size_t id, int column) const override;
+    QString TextAt(size_t id, int column) const override;
     const QString& KeyAt(size_t id) const override;
     bool Passes(size_t id, const ListFilter& filter) const override;
 

@@ -26,15 +26,20 @@ int ListTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(headers_.size());
 }
 
-int ListTableModel::NumberAt(size_t, int) const
+double ListTableModel::NumberAt(size_t, int) const
 {
     return 0;
+}
+
+QString ListTableModel::NumberText(size_t id, int column) const
+{
+    return QString::number(qlonglong(NumberAt(id, column)));
 }
 
 QString ListTableModel::CellText(int row, int column) const
 {
     const size_t id = RowId(row);
-    return IsNumber(column) ? QString::number(NumberAt(id, column)) : TextAt(id, column);
+    return IsNumber(column) ? NumberText(id, column) : TextAt(id, column);
 }
 
 QString ListTableModel::Key(int row) const
@@ -93,7 +98,7 @@ void ListTableModel::Reselect()
 
 void ListTableModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= columnCount())
+    if (column < -1 || column >= columnCount())
         return;
     sortColumn_ = column;
     sortOrder_ = order;
@@ -136,6 +141,8 @@ void ListTableModel::Order()
     const size_t total = RowTotal();
     ordered_.resize(total);
     std::iota(ordered_.begin(), ordered_.end(), size_t(0));
+    if (column < 0)
+        return;
     const auto sortBy = [&](const auto& keys, const auto& compare) {
         const auto before = [&](size_t a, size_t b) {
             const int c = descending ? compare(keys[b], keys[a]) : compare(keys[a], keys[b]);
@@ -146,14 +153,14 @@ void ListTableModel::Order()
             std::sort(ordered_.begin(), ordered_.end(), before);
     };
     if (IsNumber(column)) {
-        std::vector<int> numbers(total);
+        std::vector<double> numbers(total);
         for (size_t id = 0; id < total; ++id)
             numbers[id] = NumberAt(id, column);
-        sortBy(numbers, [](int x, int y) { return (x > y) - (x < y); });
+        sortBy(numbers, [](double x, double y) { return (x > y) - (x < y); });
     } else {
-        std::vector<const QString*> texts(total);
+        std::vector<QString> texts(total);
         for (size_t id = 0; id < total; ++id)
-            texts[id] = &TextAt(id, column);
-        sortBy(texts, [](const QString* x, const QString* y) { return CompareNatural(*x, *y); });
+            texts[id] = TextAt(id, column);
+        sortBy(texts, [](const QString& x, const QString& y) { return CompareNatural(x, y); });
     }
 }

@@ -19,7 +19,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // Ascending or descending by the column; rows that tie keep the list's own order.
+    // Ascending or descending by the column; rows that tie keep the list's own order, which
+    // a column of -1 keeps whole. Text sorts as people count (C2 before C10).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void SetFilter(const QString& typed);
@@ -36,10 +37,13 @@ protected:
     ListTableModel(QStringList headers, QObject* parent);
 
     virtual size_t RowTotal() const = 0;
+    // A number column sorts by its numbers and shows them to the right.
     virtual bool IsNumber(int column) const = 0;
-    // A text column's text, or a number column's number.
-    virtual const QString& TextAt(size_t id, int column) const = 0;
-    virtual int NumberAt(size_t id, int column) const;
+    // A text column's text, or a number column's number and how it is written (a whole
+    // number unless the list says otherwise).
+    virtual QString TextAt(size_t id, int column) const = 0;
+    virtual double NumberAt(size_t id, int column) const;
+    virtual QString NumberText(size_t id, int column) const;
     virtual const QString& KeyAt(size_t id) const = 0;
     // Whether the row passes the filter and any condition of the list's own.
     virtual bool Passes(size_t id, const ListFilter& filter) const = 0;
@@ -57,7 +61,7 @@ private:
     ListFilter filter_;
     std::vector<size_t> ordered_; // every row, in the order of the sorted column
     std::vector<size_t> shown_;   // the rows of ordered_ that pass
-    int sortColumn_ = 0;
+    int sortColumn_ = 0; // -1: the list's own order
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 

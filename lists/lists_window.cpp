@@ -2,11 +2,11 @@
 #include "lists/lists_window.h"
 
 #include "lists/board_list_models.h"
+#include "lists/list_view.h"
 #include "lists/save_csv.h"
 #include "search/finds.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,37 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString FilterHelp =
-    QStringLiteral("Case-insensitive. Plain text matches anywhere in a name; with * (any text) and ? (any "
-                   "one character) the whole name must match.");
-
-QTableView* MakeTable(QAbstractItemModel* model, const QString& name)
-{
-    auto* table = new QTableView;
-    table->setModel(model);
-    table->setAccessibleName(name);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab leaves the table for the next control instead of walking its cells.
-    table->setTabKeyNavigation(false);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    // Rows of one height, never measured: a list of a hundred thousand rows lays out at once.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    QHeaderView* header = table->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStretchLastSection(true);
-    header->setDefaultSectionSize(table->fontMetrics().averageCharWidth() * 14);
-    header->setSortIndicator(0, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
-    return table;
-}
-
-} // namespace
 
 ListsWindow::ListsWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
     : QWidget(owner, Qt::Window), dialogs_(dialogs), run_(std::move(run))
@@ -73,7 +42,7 @@ ListsWindow::ListsWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
         AddTab(QStringLiteral("N&ets"), QStringLiteral("nets"), netsModel_,
                [](Viewer& v, const QString& net) { FindNetNamed(v, net); }, {lblCoverage, chkOnlyUncovered});
     connect(chkOnlyUncovered, &QCheckBox::toggled, this, [this](bool only) {
-        KeepingCurrentRow(nets, [this, only] { netsModel_->SetOnlyUncovered(only); });
+        KeepingCurrentRow(nets.table, nets.model, [this, only] { netsModel_->SetOnlyUncovered(only); });
     });
 
     nails = AddTab(QStringLiteral("N&ails"), QStringLiteral("nails"), new NailsTableModel(this),
@@ -118,13 +87,9 @@ ListsWindow::ListTab ListsWindow::AddTab(const QString& title, const QString& wh
     page->setAccessibleName(name);
 
     auto* label = new QLabel(QStringLiteral("&Filter:"));
-    tab.filter = new QLineEdit;
-    tab.filter->setAccessibleName(QStringLiteral("Filter ") + what);
-    tab.filter->setAccessibleDescription(FilterHelp);
-    tab.filter->setToolTip(FilterHelp);
-    tab.filter->setClearButtonEnabled(true);
+    tab.filter = MakeListFilter(what);
     label->setBuddy(tab.filter);
-    tab.table = MakeTable(model, name);
+    tab.table = MakeListTable(model, name);
     tab.cmdSave = new QPushButton(QStringLiteral("Save as CS&V..."));
     tab.cmdSave->setAccessibleName(QStringLiteral("Save the %1 as CSV...").arg(what));
 
@@ -142,15 +107,7 @@ ListsWindow::ListTab ListsWindow::AddTab(const QString& title, const QString& wh
     layout->addLayout(saveRow);
     tabs->addTab(page, title);
 
-    connect(tab.filter, &QLineEdit::textChanged, this, [this, tab](const QString& typed) {
-        KeepingCurrentRow(tab, [tab, typed] { tab.model->SetFilter(typed); });
-    });
-    // Enter in the filter goes on to the rows it left, with one of them chosen.
-    connect(tab.filter, &QLineEdit::returnPressed, this, [tab] {
-        tab.table->setFocus();
-        if (tab.model->rowCount() > 0)
-            tab.table->selectRow(tab.table->currentIndex().isValid() ? tab.table->currentIndex().row() : 0);
-    });
+    ConnectFilter(tab.filter, tab.table, tab.model);
     connect(tab.table, &QTableView::activated, this, [this, tab, find](const QModelIndex& index) {
         const QString key = tab.model->Key(index.row());
         run_([&find, key](Viewer& viewer) { find(viewer, key); });
@@ -158,21 +115,6 @@ ListsWindow::ListTab ListsWindow::AddTab(const QString& title, const QString& wh
     connect(tab.cmdSave, &QPushButton::clicked, this,
             [this, tab, what] { SaveTableAsCsv(dialogs_, *tab.model, what + QStringLiteral(".csv")); });
     return tab;
-}
-
-void ListsWindow::KeepingCurrentRow(const ListTab& tab, const std::function<void()>& change)
-{
-    const QModelIndex current = tab.table->currentIndex();
-    const std::optional<size_t> id =
-        current.isValid() ? std::optional(tab.model->RowId(current.row())) : std::nullopt;
-    change();
-    if (!id)
-        return;
-    if (const std::optional<int> row = tab.model->RowOf(*id)) {
-        const QModelIndex again = tab.model->index(*row, current.column());
-        tab.table->setCurrentIndex(again);
-        tab.table->scrollTo(again);
-    }
 }
 
 void ListsWindow::Fill(const BoardModel& board)

@@ -55,8 +55,6 @@ private:
     ListTab AddTab(const QString& title, const QString& what, BoardListModel* model,
                    const std::function<void(Viewer&, const QString&)>& find,
                    const QList<QWidget*>& above = {});
-    // Runs a change of the rows shown, keeping the current row where it is still shown.
-    void KeepingCurrentRow(const ListTab& tab, const std::function<void()>& change);
     // Fills the tab at `index` from the board's lists unless it holds them already.
     void FillTab(int index);
 

@@ -84,11 +84,17 @@ void FindNailsNamed(Viewer& viewer, const QStringList& names)
         RedrawBoard(viewer);
         return;
     }
-    const NailRecord& first = (firstOnTop ? model.TopNails : model.BottomNails)[firstIndex];
-    viewer.statusText = QStringLiteral("Nail:") + first.nail + QStringLiteral(" Net:") + first.netName +
-                        QStringLiteral(" Type:") + first.type + QStringLiteral("  Grid:") + first.grid;
-    BringHitIntoView(viewer, firstOnTop, [&model, firstIndex](double& x, double& y) {
-        const NailRecord& shown = (model.ShowingTop ? model.TopNails : model.BottomNails)[firstIndex];
+    ShowFoundNail(viewer, firstOnTop, firstIndex);
+}
+
+void ShowFoundNail(Viewer& viewer, bool top, size_t index)
+{
+    BoardModel& model = viewer.model;
+    const NailRecord& nail = (top ? model.TopNails : model.BottomNails)[index];
+    viewer.statusText = QStringLiteral("Nail:") + nail.nail + QStringLiteral(" Net:") + nail.netName +
+                        QStringLiteral(" Type:") + nail.type + QStringLiteral("  Grid:") + nail.grid;
+    BringHitIntoView(viewer, top, [&model, index](double& x, double& y) {
+        const NailRecord& shown = (model.ShowingTop ? model.TopNails : model.BottomNails)[index];
         x = shown.x;
         y = shown.y;
     });

@@ -4,6 +4,7 @@
 #include "display/turn_rotate.h"
 #include "display/view_transform.h"
 #include "export/export_view.h"
+#include "fixture_check/fixture_check_window.h"
 #include "help/help_commands.h"
 #include "help/logo.h"
 #include "interaction/measure.h"
@@ -65,6 +66,7 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
     setWindowIcon(QuillonWindowIcon());
     viewer_.owner = this;
     viewer_.showLists = [this] { ShowLists(); };
+    viewer_.showFixtureCheck = [this] { ShowFixtureCheck(); };
 
     // A fresh model holds the values the window starts with; only the command line is new.
     viewer_.model = BoardModel{};
@@ -94,9 +96,10 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
 Form1::~Form1()
 {
     qApp->removeEventFilter(this);
-    // The Lists window, a child, would go only in ~QWidget, after the members: its tables
-    // read the board, which goes with viewer_.
+    // The Lists and Fixture Check windows, children, would go only in ~QWidget, after the
+    // members: their tables read the board, which goes with viewer_.
     delete lists_;
+    delete fixtureCheck_;
     // The controls go before the surfaces they show, which are members of this window.
     delete takeCentralWidget();
 }
@@ -236,6 +239,10 @@ void Form1::CreateMenus()
     mnuMeasure->setObjectName(QStringLiteral("mnuMeasure"));
     mnuMeasure->setEnabled(false);
     connect(mnuMeasure, &QAction::triggered, this, [this] { Run([](Viewer& v) { MeasureCommand(v); }); });
+    mnuFixtureCheck = mnuBoard->addAction(QStringLiteral("Fixture &Check...\tK"));
+    mnuFixtureCheck->setObjectName(QStringLiteral("mnuFixtureCheck"));
+    mnuFixtureCheck->setEnabled(false);
+    connect(mnuFixtureCheck, &QAction::triggered, this, &Form1::ShowFixtureCheck);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -15,6 +15,7 @@
 #include <functional>
 
 class CanvasWidget;
+class FixtureCheckWindow;
 class ListsWindow;
 class Dialogs;
 class QAction;
@@ -63,6 +64,7 @@ public:
     QAction* mnuLists = nullptr;
     QAction* mnuOtherSide = nullptr;
     QAction* mnuMeasure = nullptr;
+    QAction* mnuFixtureCheck = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpContents = nullptr;
     QAction* mnuHelpAbout = nullptr;
@@ -84,6 +86,8 @@ public:
     void ShowViewerState();
     // Board > Lists and the key L: the Lists window, made on first use and kept.
     void ShowLists();
+    // Board > Fixture Check and the key K: the Fixture Check window, made on first use and kept.
+    void ShowFixtureCheck();
 
 protected:
     bool event(QEvent* event) override;
@@ -130,4 +134,5 @@ private:
     bool describedOtherSide_ = false;          // whether it tells of the other side beneath
     bool describedMeasuring_ = false;          // and whether it tells of measuring
     QPointer<ListsWindow> lists_;             // a child window: it goes with this one
+    QPointer<FixtureCheckWindow> fixtureCheck_; // likewise
 };

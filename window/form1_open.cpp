@@ -3,6 +3,7 @@
 #include "display/file_frame.h"
 #include "display/navigator.h"
 #include "display/view_transform.h"
+#include "fixture_check/fixture_check_window.h"
 #include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
 #include "platform/dialogs.h"
@@ -106,6 +107,8 @@ void Form1::OpenBoard(const QString& path)
     DrawNavigator(viewer_);
     if (lists_)
         lists_->Fill(viewer_.model);
+    if (fixtureCheck_)
+        fixtureCheck_->Fill(viewer_);
     EnableAllControls();
     Picture1->setEnabled(true);
     Picture1->setFocus();

@@ -99,7 +99,8 @@ void MeasureTest::menuItemInTheBoardMenu()
 {
     ScriptedDialogs dialogs;
     Form1 form(dialogs, {QStringLiteral("quillon")}, Dpi);
-    QCOMPARE(form.mnuBoard->actions(), (QList<QAction*>{form.mnuLists, form.mnuOtherSide, form.mnuMeasure}));
+    QCOMPARE(form.mnuBoard->actions(),
+             (QList<QAction*>{form.mnuLists, form.mnuOtherSide, form.mnuMeasure, form.mnuFixtureCheck}));
     QCOMPARE(form.mnuMeasure->text(), QStringLiteral("&Measure\tM"));
     QVERIFY(!form.mnuMeasure->isEnabled());
 
