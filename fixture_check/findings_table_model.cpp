@@ -62,7 +62,8 @@ double FindingsTableModel::NumberAt(size_t id, int column) const
 QString FindingsTableModel::NumberText(size_t id, int column) const
 {
     const Finding& f = result_->findings[id];
-    return HasDistance(f.rule) ? LengthText(column == Distance ? f.distance : f.limit) : QString();
+    // Six digits tell a distance to a millionth; quillon-inspect gives every digit.
+    return HasDistance(f.rule) ? QString::number(column == Distance ? f.distance : f.limit, 'g', 6) : QString();
 }
 
 const QString& FindingsTableModel::KeyAt(size_t id) const

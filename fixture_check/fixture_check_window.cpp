@@ -5,6 +5,7 @@
 #include "display/viewer.h"
 #include "fixture_check/check_summary.h"
 #include "fixture_check/findings_table_model.h"
+#include "fixture_check/length_box.h"
 #include "fixture_check/probe_types_model.h"
 #include "fixture_check/show_finding.h"
 #include "lists/list_view.h"
@@ -78,6 +79,9 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
                                                            "the type's own again"));
     lstProbeTypes->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     lstProbeTypes->setMaximumHeight(lstProbeTypes->verticalHeader()->defaultSectionSize() * 6);
+    const int letter = fontMetrics().averageCharWidth();
+    lstProbeTypes->horizontalHeader()->resizeSection(ProbeTypesModel::Type, letter * 18);
+    lstProbeTypes->horizontalHeader()->resizeSection(ProbeTypesModel::Size, letter * 22);
     addRow(QStringLiteral("&Probe types:"), lstProbeTypes);
 
     lblSummary = new QLabel;
@@ -92,6 +96,10 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
     // In the order the check lists them until a heading is clicked.
     lstFindings = MakeListTable(findings_, QStringLiteral("Findings"), -1);
     ConnectFilter(txtFilter, lstFindings, findings_);
+    for (const auto& [column, letters] : {std::pair(FindingsTableModel::RuleColumn, 15), std::pair(FindingsTableModel::Side, 8),
+                                          std::pair(FindingsTableModel::Nails, 18), std::pair(FindingsTableModel::Distance, 11),
+                                          std::pair(FindingsTableModel::Limit, 11)})
+        lstFindings->horizontalHeader()->resizeSection(column, letter * letters);
     connect(lstFindings, &QTableView::activated, this, &FixtureCheckWindow::ShowFindingOnBoard);
 
     cmdSave = new QPushButton(QStringLiteral("Save as CS&V..."));
@@ -150,11 +158,17 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
     resize(metrics.averageCharWidth() * 100, metrics.height() * 36);
 }
 
-FixtureCheckWindow::~FixtureCheckWindow() = default;
+FixtureCheckWindow::~FixtureCheckWindow()
+{
+    // The controls outlive the members: a probe size or a limit still being typed is
+    // handed in as they go, and must not check a board already gone.
+    for (QObject* control : findChildren<QObject*>())
+        disconnect(control, nullptr, this, nullptr);
+}
 
 QDoubleSpinBox* FixtureCheckWindow::AddLimit(const QString& name)
 {
-    auto* limit = new QDoubleSpinBox;
+    auto* limit = new LengthBox;
     limit->setAccessibleName(name);
     limit->setRange(0, 1e9);
     // A length typed in takes effect when it is whole: Enter, Tab or the arrows.
