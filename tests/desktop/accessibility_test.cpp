@@ -2,6 +2,7 @@
 // What screen readers find in the windows: a name for every control, menu item and
 // window, and the board view's description of what is marked.
 #include "export/export_options.h"
+#include "fixture_check/fixture_check_window.h"
 #include "help/frm_about.h"
 #include "help/frm_help.h"
 #include "interaction/nail_detail_window.h"
@@ -15,6 +16,8 @@
 #include "window/marked_description.h"
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,6 +103,8 @@ private slots:
     void otherWindowsNameEveryControl();
     void listsWindowNamesEveryControl();
     void listsWindowByKeyboard();
+    void fixtureCheckWindowNamesEveryControl();
+    void fixtureCheckWindowByKeyboard();
 
 private:
     QTemporaryDir dir_;
@@ -400,6 +405,63 @@ void AccessibilityTest::listsWindowByKeyboard()
     QCOMPARE(lists->tabs->currentIndex(), 1);
     walk({lists->nets.filter, lists->chkOnlyUncovered, lists->nets.table, lists->nets.cmdSave,
           lists->cmdClose, tabBar, lists->nets.filter});
+}
+
+void AccessibilityTest::fixtureCheckWindowNamesEveryControl()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    s.form->ShowFixtureCheck();
+    auto* check = s.form->findChild<FixtureCheckWindow*>();
+    QVERIFY(check);
+    QCOMPARE(Read(check), QStringLiteral("Fixture Check"));
+    // On Linux a combo box reads its value as its name, and its label by relation.
+    QCOMPARE(Read(check->cboUnit), QStringLiteral("inch"));
+    QStringList labels;
+    for (const auto& [label, relation] :
+         QAccessible::queryAccessibleInterface(check->cboUnit)->relations(QAccessible::Label))
+        labels << label->text(QAccessible::Name);
+    QCOMPARE(labels, QStringList{QStringLiteral("Board unit:")});
+    QCOMPARE(Read(check->txtEdge), QStringLiteral("Edge clearance"));
+    QCOMPARE(Read(check->txtTouch), QStringLiteral("Touch radius"));
+    QCOMPARE(Read(check->txtDefaultProbe), QStringLiteral("Default probe size"));
+    QCOMPARE(Read(check->lstProbeTypes), QStringLiteral("Probe types"));
+    QVERIFY(Read(check->lstProbeTypes, QAccessible::Description).contains(QStringLiteral("F2")));
+    QCOMPARE(Read(check->lblSummary), check->lblSummary->text());
+    QCOMPARE(Read(check->txtFilter), QStringLiteral("Filter findings"));
+    QCOMPARE(Read(check->lstFindings), QStringLiteral("Findings"));
+    QCOMPARE(Read(check->cmdSave), QStringLiteral("Save the findings as CSV..."));
+    QCOMPARE(Read(check->cmdClose), QStringLiteral("Close"));
+    QStringList unnamed;
+    int visited = 0;
+    CollectUnnamed(QAccessible::queryAccessibleInterface(check), QStringLiteral("Fixture Check"), unnamed, visited);
+    QVERIFY(visited > 10);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+}
+
+void AccessibilityTest::fixtureCheckWindowByKeyboard()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    s.form->ShowFixtureCheck();
+    auto* check = s.form->findChild<FixtureCheckWindow*>();
+    QVERIFY(check);
+    QVERIFY(QTest::qWaitForWindowActive(check));
+    // The focus starts in the findings' filter, and Tab walks every control round.
+    QTRY_COMPARE(QApplication::focusWidget(), check->txtFilter);
+    for (QWidget* next : {static_cast<QWidget*>(check->lstFindings), static_cast<QWidget*>(check->cmdSave),
+                          static_cast<QWidget*>(check->cmdClose), static_cast<QWidget*>(check->cboUnit),
+                          static_cast<QWidget*>(check->txtEdge), static_cast<QWidget*>(check->txtTouch),
+                          static_cast<QWidget*>(check->txtDefaultProbe),
+                          static_cast<QWidget*>(check->lstProbeTypes), static_cast<QWidget*>(check->txtFilter)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // Each control by its access key.
+    QTest::keyClick(check, Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), check->txtTouch);
+    QTest::keyClick(check, Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), check->cboUnit);
 }
 
 QTEST_MAIN(AccessibilityTest)
