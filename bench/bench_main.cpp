@@ -9,12 +9,16 @@
 // and of the memory of viewer and helper together, after those of the boards.
 // quillon-bench --redraw-loop BOARD.qn N [--net] redraws the fitted board N times, for a
 // profiler; with --net, after FindNet has marked and named its largest net.
-// quillon-bench --export-only [--runs N] BOARD.qn... times only the export rows.
+// quillon-bench --export-only [--runs N] BOARD.qn... times only the export rows;
+// --check-only, only the open and the fixture check's rows.
+#include "bench/bench_table.h"
+#include "bench/fixture_check_rows.h"
 #include "bench/harness.h"
 #include "bench/largest_net.h"
 #include "bench/libmdb_baseline.h"
 #include "bench/painter_baseline.h"
 #include "board/board_loader.h"
+#include "display/file_frame.h"
 #include "display/renderer.h"
 #include "display/view_transform.h"
 #include "display/viewer.h"
@@ -71,45 +75,13 @@ struct Board {
     {
         if (!LoadBoard(viewer.model, path, canvas.Width(), canvas.Height(), dialogs))
             throw std::runtime_error("the board has no outline");
+        // As the window does: the frame first, while the points lie where the file put them.
+        viewer.fileFrame = TakeFileFrame(viewer.model);
         const CentringOffsets pan = CentringPan(viewer.model, canvas.Width(), canvas.Height());
         PanBy(viewer, pan.dx, pan.dy);
         canvas.Image(); // the picture as the widget would take it
     }
 };
-
-struct Row {
-    QString board, figure;
-    Samples measured;
-    std::optional<Samples> baseline;
-    QString target, verdict;
-};
-
-QString Ms(double v)
-{
-    return v >= 100  ? QString::number(v, 'f', 0)
-           : v >= 10 ? QString::number(v, 'f', 1)
-                     : QString::number(v, 'f', 2);
-}
-
-void PrintRow(const Row& r)
-{
-    const QString spread = Ms(r.measured.Min()) + QStringLiteral("-") + Ms(r.measured.Max());
-    QString base = QStringLiteral("-"), ratio = QStringLiteral("-");
-    if (r.baseline) {
-        base = Ms(r.baseline->Median()) + QStringLiteral(" (") + Ms(r.baseline->Min()) + QStringLiteral("-") +
-               Ms(r.baseline->Max()) + QStringLiteral(")");
-        ratio = QString::number(r.measured.Median() / r.baseline->Median(), 'f', 2);
-    }
-    const QString cpu = r.measured.cpuMs.empty() ? QStringLiteral("-") : Ms(r.measured.CpuMedian());
-    QString cpuRatio = QStringLiteral("-");
-    if (r.baseline && !r.measured.cpuMs.empty() && r.baseline->CpuMedian() > 0)
-        cpuRatio = QString::number(r.measured.CpuMedian() / r.baseline->CpuMedian(), 'f', 2);
-    std::printf("| %-5s | %-32s | %8s | %15s | %22s | %5s | %7s | %5s | %-24s | %-4s |\n",
-                qPrintable(r.board), qPrintable(r.figure), qPrintable(Ms(r.measured.Median())),
-                qPrintable(spread), qPrintable(base), qPrintable(ratio), qPrintable(cpu),
-                qPrintable(cpuRatio), qPrintable(r.target), qPrintable(r.verdict));
-    std::fflush(stdout);
-}
 
 // Other programs on the machine stretch the wall-clock figures; the table says how busy it was.
 QByteArray LoadAverage()
@@ -118,10 +90,6 @@ QByteArray LoadAverage()
     return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray("unknown\n");
 }
 
-QString Verdict(bool met)
-{
-    return met ? QStringLiteral("met") : QStringLiteral("MISS");
-}
 
 // The last pin of the side shown that lies on the canvas: a click on it scans the most.
 const PinRecord* LastPinInView(const Viewer& v)
@@ -229,12 +197,6 @@ int MemoryChild(const QString& path)
     return 0;
 }
 
-Samples Single(double value)
-{
-    Samples s;
-    s.ms.push_back(value);
-    return s;
-}
 
 // Opens the board once and prints the peak resident sizes of this process and of the
 // reader helper, which run one after the other's start: together they bound what the
@@ -288,20 +250,26 @@ void WholeProcessRow(const QString& path, int runs)
 // largest against the 250,000-pin board.
 void ScaleRows(const QStringList& paths, int openRuns, const QString& reference)
 {
-    std::optional<Samples> referenceOpen;
+    std::optional<Samples> referenceOpen, referenceCheck;
     for (const QString& path : paths) {
         Board b;
         const Samples open = Measure(openRuns, [&] { b.Open(path); });
+        const Samples check = WholeCheck(b.viewer, openRuns);
         const int pins = int(b.viewer.model.TopPins.size() + b.viewer.model.BottomPins.size());
         const QString name = QFileInfo(path).completeBaseName();
-        if (path == reference)
+        if (path == reference) {
             referenceOpen = open;
+            referenceCheck = check;
+        }
         const bool largest = path == paths.back() && path != reference;
         const bool timeMet = referenceOpen && open.Median() <= 4.5 * referenceOpen->Median();
         PrintRow({name, QStringLiteral("scale: open, %1 pins").arg(pins), open,
                   largest ? referenceOpen : std::nullopt,
                   largest ? QStringLiteral("<=4.5x the 250k open") : QString(),
                   largest ? Verdict(timeMet) : QString()});
+        PrintRow({name, QStringLiteral("scale: fixture check, whole"), check, largest ? referenceCheck : std::nullopt,
+                  largest ? QStringLiteral("<=5x the 250k check") : QString(),
+                  largest ? Verdict(referenceCheck && check.Median() <= 5 * referenceCheck->Median()) : QString()});
         const double peak = OpenPeakMb(path);
         PrintRow({name, QStringLiteral("scale: peak MB, viewer + helper"), Single(peak), std::nullopt,
                   largest ? QStringLiteral("<=1024 MB") : QString(),
@@ -378,6 +346,14 @@ void ExportOnly(const QString& path, int runs)
     b.dialogs.inputAnswers.push_back(LargestNet(b.viewer.model));
     FindNet(b.viewer);
     ExportRows(name, b, runs);
+}
+
+// The fixture check's rows alone, beside the open they are measured against.
+void CheckOnly(const QString& path, int runs, int openRuns)
+{
+    Board b;
+    const Samples open = Measure(openRuns, [&] { b.Open(path); });
+    FixtureCheckRows(b.viewer, b.dialogs, QFileInfo(path).completeBaseName(), open, runs);
 }
 
 void BenchBoard(const QString& path, int runs, int openRuns)
@@ -489,6 +465,7 @@ void BenchBoard(const QString& path, int runs, int openRuns)
               huge ? Verdict(find.Median() <= 3 * fitted.Median()) : QString()});
 
     BenchLists(b, name, huge, runs);
+    FixtureCheckRows(v, b.dialogs, name, open, runs);
     ExportRows(name, b, std::max(3, runs / 6));
 
     const MemoryFigures mem = MemoryOf(path);
@@ -521,11 +498,13 @@ int main(int argc, char* argv[])
         return RedrawLoop(args[1], args[2].toInt(), args.size() == 4 && args[3] == QLatin1String("--net"));
 
     int runs = 30, openRuns = 5;
-    bool exportOnly = false;
+    bool exportOnly = false, checkOnly = false;
     QStringList boards, scaleBoards;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--export-only"))
             exportOnly = true;
+        else if (args[i] == QLatin1String("--check-only"))
+            checkOnly = true;
         else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--open-runs") && i + 1 < args.size())
@@ -558,10 +537,12 @@ int main(int argc, char* argv[])
             }
             if (exportOnly)
                 ExportOnly(path, runs);
+            else if (checkOnly)
+                CheckOnly(path, runs, openRuns);
             else
                 BenchBoard(path, runs, openRuns);
         }
-        if (exportOnly) {
+        if (exportOnly || checkOnly) {
             std::printf("\nLoad average at the end: %s", LoadAverage().constData());
             return 0;
         }

@@ -31,6 +31,19 @@ void SortByKey(std::vector<std::pair<uint64_t, uint32_t>>& items)
 
 } // namespace
 
+double CellIndex::ShareOf(const std::vector<Point>& points)
+{
+    if (points.empty())
+        return 0;
+    double x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
+    for (const Point& p : points) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    const double share = std::sqrt((x1 - x0) * (y1 - y0) / double(points.size()));
+    return std::isfinite(share) ? share : 0;
+}
+
 CellIndex::CellIndex(std::vector<Point> points, double cell) : cell_(cell)
 {
     if (points.empty() || !(cell > 0) || !std::isfinite(cell))

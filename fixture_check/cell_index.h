@@ -20,6 +20,14 @@ public:
 
     // `cell` > 0 and finite: no point is found otherwise.
     CellIndex(std::vector<Point> points, double cell);
+    // The width of a cell that would hold about one of the points, spread over their box.
+    static double ShareOf(const std::vector<Point>& points);
+    // A cell as wide as `reach`, or wider, up to the width that holds about one point:
+    // an index made once then serves every smaller reach. Never much wider than the reach,
+    // so that a board whose box one far point stretches costs no more.
+    static double CellFor(double reach, double share) { return std::max(reach, std::min(share, 8 * reach)); }
+
+    double Cell() const { return cell_; }
 
     // The points by cell, row by row.
     const std::vector<Point>& Points() const { return points_; }

@@ -18,7 +18,8 @@ size_t RecordCount(const std::vector<Record>& records, bool loadedEmpty)
     return loadedEmpty ? 0 : records.size();
 }
 
-// Numbers the nets: equal texts, equal numbers, and 0 for the empty one.
+// Numbers the nets: equal texts, equal numbers, and 0 for the empty one. A load keeps
+// each text once and shares it, so a text met before is mostly known by where it is.
 class NetNumbers
 {
 public:
@@ -26,14 +27,18 @@ public:
     {
         if (net.isEmpty())
             return 0;
+        if (const auto known = byPlace_.constFind(net.constData()); known != byPlace_.cend())
+            return *known;
         auto it = numbers_.constFind(net);
         if (it == numbers_.cend())
             it = numbers_.insert(net, uint32_t(numbers_.size() + 1));
+        byPlace_.insert(net.constData(), *it);
         return *it;
     }
 
 private:
     QHash<QString, uint32_t> numbers_;
+    QHash<const QChar*, uint32_t> byPlace_; // the same text, shared
 };
 
 std::vector<CheckPin> PinsOf(const std::vector<PinRecord>& pins, bool loadedEmpty, const ToFileUnits& toFile,
@@ -117,10 +122,18 @@ void NumberTypes(CheckBoard& board)
 
 } // namespace
 
+ToFileUnits ToFileUnits::Through(const std::function<QPointF(QPointF)>& toFile)
+{
+    // Three points far apart, so the rounding of each is a tiny part of the differences.
+    constexpr double Far = 1e6;
+    const QPointF o = toFile({0, 0}), x = toFile({Far, 0}), y = toFile({0, Far});
+    return {(x.x() - o.x()) / Far, (y.x() - o.x()) / Far, o.x(), (x.y() - o.y()) / Far, (y.y() - o.y()) / Far, o.y()};
+}
+
 ToFileUnits FileUnitsAtLoad(const BoardModel& model)
 {
     const double scale = model.BoardScale;
-    return [scale](QPointF canvas) { return QPointF(canvas.x() / scale, -canvas.y() / scale); };
+    return {1 / scale, 0, 0, 0, -1 / scale, 0};
 }
 
 CheckBoard TakeCheckBoard(const BoardModel& model, const ToFileUnits& toFile, NameOrder order)

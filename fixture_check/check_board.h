@@ -59,8 +59,15 @@ struct CheckBoard {
     }
 };
 
-// Where a point of the model lies in the file's units.
-using ToFileUnits = std::function<QPointF(QPointF canvas)>;
+// Where a point of the model lies in the file's units. Zoom, pan, turn and rotate move every
+// point alike, so one affine map takes them all back.
+struct ToFileUnits {
+    double xx = 1, xy = 0, x0 = 0; // file x = xx * canvas x + xy * canvas y + x0
+    double yx = 0, yy = 1, y0 = 0; // file y likewise
+    QPointF operator()(QPointF p) const { return {xx * p.x() + xy * p.y() + x0, yx * p.x() + yy * p.y() + y0}; }
+    // The map that agrees with `toFile`, worked out from three points of it.
+    static ToFileUnits Through(const std::function<QPointF(QPointF)>& toFile);
+};
 // For a model just loaded, before any view change: the load's own scale, y turned back up.
 ToFileUnits FileUnitsAtLoad(const BoardModel& model);
 

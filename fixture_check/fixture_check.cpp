@@ -88,6 +88,39 @@ FixtureChecker::FixtureChecker(const CheckBoard& board) : board_(board)
     CheckDuplicateNames(board_, duplicates_);
 }
 
+std::array<const CellIndex*, 2> FixtureChecker::Index(Indexed& indexed, bool pins, double reach)
+{
+    // Nothing is nearer than no reach at all.
+    if (!(reach > 0))
+        return {};
+    std::array<const CellIndex*, 2> sides{};
+    for (size_t side = 0; side < 2; ++side) {
+        std::optional<CellIndex>& index = indexed.sides[side];
+        // Made again when its cells are too narrow for the reach, or much wider than the
+        // reach wants.
+        const bool fits = index && index->Cell() >= reach &&
+                          index->Cell() <= 2 * CellIndex::CellFor(reach, indexed.share[side]);
+        if (!fits) {
+            std::vector<CellIndex::Point> points;
+            if (pins) {
+                // A pin without a net is on no other net.
+                const std::vector<CheckPin>& sidePins = side == 0 ? board_.topPins : board_.bottomPins;
+                for (uint32_t k = 0; k < sidePins.size(); ++k)
+                    if (sidePins[k].net != 0)
+                        points.push_back({sidePins[k].x, sidePins[k].y, k, sidePins[k].net});
+            } else {
+                for (uint32_t i = 0; i < board_.nails.size(); ++i)
+                    if (board_.nails[i].top == (side == 0))
+                        points.push_back({board_.nails[i].x, board_.nails[i].y, i});
+            }
+            indexed.share[side] = CellIndex::ShareOf(points);
+            index.emplace(std::move(points), CellIndex::CellFor(reach, indexed.share[side]));
+        }
+        sides[side] = &*index;
+    }
+    return sides;
+}
+
 CheckResult FixtureChecker::Check(const CheckSettings& settings)
 {
     CheckResult result;
@@ -105,7 +138,9 @@ CheckResult FixtureChecker::Check(const CheckSettings& settings)
         for (size_t i = 0; i < probeSize.size(); ++i)
             probeSize[i] = typeSize[board_.nails[i].type];
         pitch_.findings[0].clear();
-        pitch_.complete = CheckPitch(board_, probeSize, pitch_.findings[0]);
+        // No pair's limit is larger than the largest probe.
+        const double largest = typeSize.empty() ? 0 : *std::max_element(typeSize.begin(), typeSize.end());
+        pitch_.complete = CheckPitch(board_, probeSize, Index(nails_, false, largest), pitch_.findings[0]);
         pitch_.inputs = typeSize;
     }
     if (outline_.inputs != settings.edge) {
@@ -115,7 +150,8 @@ CheckResult FixtureChecker::Check(const CheckSettings& settings)
     }
     if (otherNet_.inputs != settings.touch) {
         otherNet_.findings[0].clear();
-        otherNet_.complete = CheckOtherNet(board_, settings.touch, otherNet_.findings[0]);
+        otherNet_.complete =
+            CheckOtherNet(board_, settings.touch, Index(pins_, true, settings.touch), otherNet_.findings[0]);
         otherNet_.inputs = settings.touch;
     }
     if (unknown_.inputs != sized) {

@@ -10,6 +10,7 @@
 //   unknown-type    a nail whose type gives no probe size: checked with the default size
 // A distance meets a limit unless it is smaller than the limit by more than a part in 10^9.
 #include "fixture_check/board_unit.h"
+#include "fixture_check/cell_index.h"
 #include "fixture_check/check_board.h"
 #include <QHash>
 #include <QString>
@@ -61,7 +62,7 @@ struct Finding {
 struct CheckResult {
     std::vector<ProbeType> probeTypes;
     // By rule, then top before bottom, then by name in the board's order (a pair by its
-    // first name, then its second; a nail's pins by their names), then as the file keeps
+    // first name, then its second; a nail's pins nearest first), then as the file keeps
     // them.
     std::vector<Finding> findings;
     std::array<int64_t, Rules.size()> counts{};
@@ -72,7 +73,7 @@ struct CheckResult {
 // The pin of an other-net finding.
 const PinRecord& FindingPin(const CheckBoard& board, const Finding& finding);
 
-inline constexpr size_t MaxFindingsPerRule = 2'000'000;
+inline constexpr size_t MaxFindingsPerRule = 1'000'000;
 
 CheckResult CheckFixture(const CheckBoard& board, const CheckSettings& settings);
 
@@ -93,7 +94,16 @@ private:
         std::array<std::vector<Finding>, 2> findings;
         bool complete = true;
     };
+    // The pins on a net, or the nails, of each side by place, kept while their cells are
+    // wide enough for what the rule reaches.
+    struct Indexed {
+        std::array<std::optional<CellIndex>, 2> sides;
+        std::array<double, 2> share{}; // the cell that holds about one point
+    };
+    std::array<const CellIndex*, 2> Index(Indexed& indexed, bool pins, double reach);
+
     const CheckBoard& board_;
+    Indexed pins_, nails_;
     Kept<std::vector<double>> pitch_;   // by the probe size of each type
     Kept<double> outline_;              // by the edge clearance: outside, then edge
     Kept<double> otherNet_;             // by the touch radius

@@ -182,8 +182,9 @@ void FixtureCheckWindow::Fill(const Viewer& viewer)
     const BoardModel& model = viewer.model;
     const FileFrame& frame = viewer.fileFrame;
     checker_.reset();
-    board_ = std::make_unique<CheckBoard>(TakeCheckBoard(
-        model, [&model, &frame](QPointF canvas) { return FilePoint(model, frame, canvas); }, CompareNatural));
+    const ToFileUnits toFile =
+        ToFileUnits::Through([&model, &frame](QPointF canvas) { return FilePoint(model, frame, canvas); });
+    board_ = std::make_unique<CheckBoard>(TakeCheckBoard(model, toFile, CompareNatural));
     checker_ = std::make_unique<FixtureChecker>(*board_);
     // The lengths set for the board before stay; the unit is this board's.
     const CheckSettings guessed = DefaultCheckSettings(*board_);

@@ -6,19 +6,13 @@
 
 #include <algorithm>
 
-bool CheckOtherNet(const CheckBoard& board, double touch, std::vector<Finding>& out)
+bool CheckOtherNet(const CheckBoard& board, double touch, const SideIndexes& pinsOnNets, std::vector<Finding>& out)
 {
     std::vector<Finding> found;
-    std::vector<std::pair<QString, Finding>> labelled;
     for (bool top : {true, false}) {
-        const std::vector<CheckPin>& pins = top ? board.topPins : board.bottomPins;
-        // A pin without a net is on no other net.
-        std::vector<CellIndex::Point> points;
-        points.reserve(pins.size());
-        for (uint32_t k = 0; k < pins.size(); ++k)
-            if (pins[k].net != 0)
-                points.push_back({pins[k].x, pins[k].y, k, pins[k].net});
-        const CellIndex index(std::move(points), touch);
+        if (!pinsOnNets[top ? 0 : 1])
+            continue;
+        const CellIndex& index = *pinsOnNets[top ? 0 : 1];
         for (const uint32_t i : board.nearby) {
             const CheckNail& nail = board.nails[i];
             if (nail.top != top || nail.net == 0)
@@ -31,20 +25,10 @@ bool CheckOtherNet(const CheckBoard& board, double touch, std::vector<Finding>& 
             });
             if (found.size() > MaxFindingsPerRule)
                 return false;
-            if (found.size() - first > 1) {
-                // By the pins' names, made only here: few nails touch two pins.
-                labelled.clear();
-                for (size_t f = first; f < found.size(); ++f)
-                    labelled.emplace_back(PinLabel(FindingPin(board, found[f])), found[f]);
-                std::sort(labelled.begin(), labelled.end(), [&board](const auto& a, const auto& b) {
-                    const int c = board.order(a.first, b.first);
-                    return c != 0 ? c < 0
-                                  : std::tie(a.second.distance, a.second.other) <
-                                        std::tie(b.second.distance, b.second.other);
-                });
-                for (size_t f = first; f < found.size(); ++f)
-                    found[f] = labelled[f - first].second;
-            }
+            // A nail's pins nearest first, pins at one distance (stacked) as the file keeps them.
+            std::sort(found.begin() + first, found.end(), [](const Finding& a, const Finding& b) {
+                return std::tie(a.distance, a.other) < std::tie(b.distance, b.other);
+            });
         }
     }
     ListInOrder(board, found, out);

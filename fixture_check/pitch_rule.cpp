@@ -5,23 +5,17 @@
 
 #include <algorithm>
 
-bool CheckPitch(const CheckBoard& board, const std::vector<double>& probeSize, std::vector<Finding>& out)
+bool CheckPitch(const CheckBoard& board, const std::vector<double>& probeSize, const SideIndexes& nails,
+                std::vector<Finding>& out)
 {
     const auto before = [&board](uint32_t a, uint32_t b) {
         return std::pair(board.nails[a].nameRank, a) < std::pair(board.nails[b].nameRank, b);
     };
     std::vector<Finding> found;
     for (bool top : {true, false}) {
-        std::vector<CellIndex::Point> points;
-        double largest = 0;
-        for (uint32_t i = 0; i < board.nails.size(); ++i) {
-            if (board.nails[i].top == top) {
-                points.push_back({board.nails[i].x, board.nails[i].y, i});
-                largest = std::max(largest, probeSize[i]);
-            }
-        }
-        // No pair's limit is larger than the largest probe: a cell that wide holds them all.
-        const CellIndex index(std::move(points), largest);
+        if (!nails[top ? 0 : 1])
+            continue;
+        const CellIndex& index = *nails[top ? 0 : 1];
         for (const uint32_t a : board.nearby) {
             const CheckNail& nail = board.nails[a];
             if (nail.top != top)

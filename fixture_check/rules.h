@@ -4,14 +4,23 @@
 // listed in; those that can find more than one finding a nail return false when they
 // stopped at MaxFindingsPerRule.
 #include "fixture_check/fixture_check.h"
+#include <array>
 #include <cmath>
 #include <limits>
 
+class CellIndex;
+// The nails or the pins of the top side and of the bottom side, by their places; each
+// with cells at least as wide as the farthest reach the rule asks of it, or none when the
+// rule reaches nowhere.
+using SideIndexes = std::array<const CellIndex*, 2>;
+
 // Probe sizes by nail, in the unit.
-bool CheckPitch(const CheckBoard& board, const std::vector<double>& probeSize, std::vector<Finding>& out);
+bool CheckPitch(const CheckBoard& board, const std::vector<double>& probeSize, const SideIndexes& nails,
+                std::vector<Finding>& out);
 // Outside the outline's extent box, and too near the outline.
 void CheckOutline(const CheckBoard& board, double edge, std::vector<Finding>& outside, std::vector<Finding>& near);
-bool CheckOtherNet(const CheckBoard& board, double touch, std::vector<Finding>& out);
+// The pins on a net.
+bool CheckOtherNet(const CheckBoard& board, double touch, const SideIndexes& pins, std::vector<Finding>& out);
 void CheckDuplicateNames(const CheckBoard& board, std::vector<Finding>& out);
 // The nails whose type is known in `sized` (by type) are not unknown.
 void CheckUnknownTypes(const CheckBoard& board, const std::vector<bool>& sized, std::vector<Finding>& out);

@@ -26,9 +26,20 @@ private:
     qsizetype at_ = 0;
 };
 
+// ASCII answered here: names are mostly ASCII, and Qt's tables cost a call a letter.
 bool IsDigit(char32_t c)
 {
-    return QChar::isDigit(c);
+    return c < 0x80 ? c >= '0' && c <= '9' : QChar::isDigit(c);
+}
+
+int DigitValue(char32_t c)
+{
+    return c < 0x80 ? int(c - '0') : QChar::digitValue(c);
+}
+
+char32_t Folded(char32_t c)
+{
+    return c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : QChar::toCaseFolded(c);
 }
 
 // Compares the runs of digits at the two walkers as numbers of any length, and leaves
@@ -36,7 +47,7 @@ bool IsDigit(char32_t c)
 int CompareDigitRuns(CodePoints& x, CodePoints& y)
 {
     const auto skipZeros = [](CodePoints& walk) {
-        while (!walk.AtEnd() && IsDigit(walk.Peek()) && QChar::digitValue(walk.Peek()) == 0)
+        while (!walk.AtEnd() && IsDigit(walk.Peek()) && DigitValue(walk.Peek()) == 0)
             walk.Next();
     };
     skipZeros(x);
@@ -55,7 +66,7 @@ int CompareDigitRuns(CodePoints& x, CodePoints& y)
             return moreX ? 1 : moreY ? -1 : first;
         }
         if (first == 0) {
-            const int dx = QChar::digitValue(x.Peek()), dy = QChar::digitValue(y.Peek());
+            const int dx = DigitValue(x.Peek()), dy = DigitValue(y.Peek());
             first = (dx > dy) - (dx < dy);
         }
         x.Next();
@@ -74,7 +85,7 @@ int CompareLoosely(QStringView a, QStringView b)
                 return c;
             continue;
         }
-        const char32_t fx = QChar::toCaseFolded(cx), fy = QChar::toCaseFolded(cy);
+        const char32_t fx = Folded(cx), fy = Folded(cy);
         if (fx != fy)
             return fx < fy ? -1 : 1;
         x.Next();
