@@ -96,9 +96,9 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
     // In the order the check lists them until a heading is clicked.
     lstFindings = MakeListTable(findings_, QStringLiteral("Findings"), -1);
     ConnectFilter(txtFilter, lstFindings, findings_);
-    for (const auto& [column, letters] : {std::pair(FindingsTableModel::RuleColumn, 15), std::pair(FindingsTableModel::Side, 8),
-                                          std::pair(FindingsTableModel::Nails, 18), std::pair(FindingsTableModel::Distance, 11),
-                                          std::pair(FindingsTableModel::Limit, 11)})
+    for (const auto& [column, letters] : {std::pair(FindingsTableModel::RuleColumn, 15), std::pair(FindingsTableModel::Side, 9),
+                                          std::pair(FindingsTableModel::Nails, 18), std::pair(FindingsTableModel::Distance, 13),
+                                          std::pair(FindingsTableModel::Limit, 13)})
         lstFindings->horizontalHeader()->resizeSection(column, letter * letters);
     connect(lstFindings, &QTableView::activated, this, &FixtureCheckWindow::ShowFindingOnBoard);
 
