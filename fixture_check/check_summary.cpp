@@ -2,6 +2,7 @@
 #include "fixture_check/check_summary.h"
 
 #include <QLocale>
+#include <iterator>
 
 namespace {
 
@@ -15,44 +16,43 @@ QString Counted(int64_t n, const QString& one, const QString& many)
     return Count(n) + QLatin1Char(' ') + (n == 1 ? one : many);
 }
 
+// What each rule is called, in the order of Rules.
+struct RuleWords {
+    const char* name;  // for scripts
+    const char* title; // a heading
+    const char* one;   // after a count of one
+    const char* many;  // after any other count
+};
+constexpr RuleWords Words[] = {
+    {"pitch", "Pitch", "pitch", "pitch"},
+    {"outside", "Off the board", "off the board", "off the board"},
+    {"edge", "Edge", "edge", "edge"},
+    {"other-net", "On another net", "on another net", "on another net"},
+    {"duplicate-name", "Duplicate name", "duplicate name", "duplicate names"},
+    {"unknown-type", "Unknown type", "of unknown type", "of unknown type"},
+};
+static_assert(std::size(Words) == Rules.size());
+
+const RuleWords& WordsFor(Rule rule)
+{
+    return Words[size_t(rule)];
+}
+
 } // namespace
+
+QString RuleName(Rule rule)
+{
+    return QString::fromLatin1(WordsFor(rule).name);
+}
 
 QString RuleLabel(Rule rule, int64_t count)
 {
-    switch (rule) {
-    case Rule::Pitch:
-        return QStringLiteral("pitch");
-    case Rule::Outside:
-        return QStringLiteral("off the board");
-    case Rule::Edge:
-        return QStringLiteral("edge");
-    case Rule::OtherNet:
-        return QStringLiteral("on another net");
-    case Rule::DuplicateName:
-        return count == 1 ? QStringLiteral("duplicate name") : QStringLiteral("duplicate names");
-    case Rule::UnknownType:
-        return QStringLiteral("of unknown type");
-    }
-    return {};
+    return QString::fromLatin1(count == 1 ? WordsFor(rule).one : WordsFor(rule).many);
 }
 
 QString RuleTitle(Rule rule)
 {
-    switch (rule) {
-    case Rule::Pitch:
-        return QStringLiteral("Pitch");
-    case Rule::Outside:
-        return QStringLiteral("Off the board");
-    case Rule::Edge:
-        return QStringLiteral("Edge");
-    case Rule::OtherNet:
-        return QStringLiteral("On another net");
-    case Rule::DuplicateName:
-        return QStringLiteral("Duplicate name");
-    case Rule::UnknownType:
-        return QStringLiteral("Unknown type");
-    }
-    return {};
+    return QString::fromLatin1(WordsFor(rule).title);
 }
 
 QString CheckSummaryLine(const CheckBoard& board, const CheckResult& result)

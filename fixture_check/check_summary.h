@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+// "pitch", "outside", "edge", "other-net", "duplicate-name", "unknown-type": the rules'
+// names in JSON and CSV.
+QString RuleName(Rule rule);
 // "60,000 nails, 7 probe types: 12 findings: 8 pitch, 3 edge, 1 on another net"
 QString CheckSummaryLine(const CheckBoard& board, const CheckResult& result);
 // What a rule's findings are called after their count: "pitch", "off the board", "edge",

@@ -6,25 +6,6 @@
 #include <algorithm>
 #include <tuple>
 
-QString RuleName(Rule rule)
-{
-    switch (rule) {
-    case Rule::Pitch:
-        return QStringLiteral("pitch");
-    case Rule::Outside:
-        return QStringLiteral("outside");
-    case Rule::Edge:
-        return QStringLiteral("edge");
-    case Rule::OtherNet:
-        return QStringLiteral("other-net");
-    case Rule::DuplicateName:
-        return QStringLiteral("duplicate-name");
-    case Rule::UnknownType:
-        return QStringLiteral("unknown-type");
-    }
-    return {};
-}
-
 CheckSettings DefaultCheckSettings(const CheckBoard& board, std::optional<BoardUnit> chosen)
 {
     CheckSettings settings;

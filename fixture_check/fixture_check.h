@@ -22,8 +22,6 @@
 enum class Rule : uint8_t { Pitch, Outside, Edge, OtherNet, DuplicateName, UnknownType };
 inline constexpr std::array<Rule, 6> Rules{Rule::Pitch,    Rule::Outside,       Rule::Edge,
                                            Rule::OtherNet, Rule::DuplicateName, Rule::UnknownType};
-// "pitch", "outside", "edge", "other-net", "duplicate-name", "unknown-type".
-QString RuleName(Rule rule);
 
 struct CheckSettings {
     BoardUnit unit = BoardUnit::Inch;

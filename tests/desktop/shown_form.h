@@ -6,6 +6,14 @@
 #include <QTest>
 #include <memory>
 
+// A key as the platform hands it to the main window, once that is the active window.
+inline void PressOnMainWindow(Form1& form, Qt::Key key)
+{
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(form.windowHandle(), key);
+}
+
 struct ShownForm {
     ScriptedDialogs dialogs;
     std::unique_ptr<Form1> form;

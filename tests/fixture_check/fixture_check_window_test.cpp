@@ -26,14 +26,6 @@
 
 namespace {
 
-// A key as the platform hands it to the main window.
-void PressOnMainWindow(Form1& form, Qt::Key key)
-{
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(form.windowHandle(), key);
-}
-
 FixtureCheckWindow* OpenCheck(Form1& form, const QString& board)
 {
     form.OpenBoard(board);

@@ -32,14 +32,6 @@ ListsWindow* OpenLists(Form1& form, const QString& path)
     return form.findChild<ListsWindow*>();
 }
 
-// A key as the platform hands it to the main window.
-void PressOnMainWindow(Form1& form, Qt::Key key)
-{
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(form.windowHandle(), key);
-}
-
 } // namespace
 
 class ListsInMainWindowTest : public QObject
