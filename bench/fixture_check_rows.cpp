@@ -19,7 +19,7 @@ Samples WholeCheck(const Viewer& viewer, int runs)
     return Measure(runs, [&] {
         const CheckBoard board = TakeCheckBoard(
             model, ToFileUnits::Through([&](QPointF canvas) { return FilePoint(model, frame, canvas); }),
-            CompareNatural);
+            NameOrder::Natural);
         const CheckResult result = CheckFixture(board, DefaultCheckSettings(board));
         if (result.findings.empty() && !board.nails.empty())
             std::printf("|       | (no findings)\n");

@@ -1,35 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixture_check/cell_index.h"
 
-#include <utility>
-
-namespace {
-
-// Sorts by key, sixteen bits at a time from the lowest; a digit that every key shares
-// takes no pass. Keys hold two cell numbers that seldom need more than sixteen bits each,
-// so a board's points sort in two passes over them.
-void SortByKey(std::vector<std::pair<uint64_t, uint32_t>>& items)
-{
-    std::vector<std::pair<uint64_t, uint32_t>> spare(items.size());
-    std::vector<size_t> count(1 << 16);
-    for (int shift = 0; shift < 64; shift += 16) {
-        const auto digit = [shift](uint64_t key) { return size_t((key >> shift) & 0xFFFF); };
-        const size_t shared = digit(items.front().first);
-        if (std::all_of(items.begin(), items.end(), [&](const auto& item) { return digit(item.first) == shared; }))
-            continue;
-        std::fill(count.begin(), count.end(), 0);
-        for (const auto& item : items)
-            ++count[digit(item.first)];
-        size_t start = 0;
-        for (size_t& c : count)
-            start += std::exchange(c, start);
-        for (const auto& item : items)
-            spare[count[digit(item.first)]++] = item;
-        items.swap(spare);
-    }
-}
-
-} // namespace
+#include "fixture_check/sort_by_key.h"
 
 double CellIndex::ShareOf(const std::vector<Point>& points)
 {

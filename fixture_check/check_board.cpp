@@ -2,13 +2,13 @@
 #include "fixture_check/check_board.h"
 
 #include "fixture_check/cell_index.h"
+#include "fixture_check/sort_by_key.h"
 #include "lists/name_order.h"
 #include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <iterator>
-#include <numeric>
 
 namespace {
 
@@ -18,38 +18,55 @@ size_t RecordCount(const std::vector<Record>& records, bool loadedEmpty)
     return loadedEmpty ? 0 : records.size();
 }
 
-// Numbers the nets: equal texts, equal numbers, and 0 for the empty one. A load keeps
-// each text once and shares it, so a text met before is mostly known by where it is.
-class NetNumbers
-{
-public:
-    uint32_t Of(const QString& net)
-    {
-        if (net.isEmpty())
-            return 0;
-        if (const auto known = byPlace_.constFind(net.constData()); known != byPlace_.cend())
-            return *known;
-        auto it = numbers_.constFind(net);
-        if (it == numbers_.cend())
-            it = numbers_.insert(net, uint32_t(numbers_.size() + 1));
-        byPlace_.insert(net.constData(), *it);
-        return *it;
-    }
-
-private:
-    QHash<QString, uint32_t> numbers_;
-    QHash<const QChar*, uint32_t> byPlace_; // the same text, shared
-};
-
-std::vector<CheckPin> PinsOf(const std::vector<PinRecord>& pins, bool loadedEmpty, const ToFileUnits& toFile,
-                             NetNumbers& nets)
+std::vector<CheckPin> PinsOf(const std::vector<PinRecord>& pins, bool loadedEmpty, const ToFileUnits& toFile)
 {
     std::vector<CheckPin> taken(RecordCount(pins, loadedEmpty));
     for (size_t i = 0; i < taken.size(); ++i) {
         const QPointF p = toFile(QPointF(pins[i].x, pins[i].y));
-        taken[i] = {p.x(), p.y(), uint32_t(i), nets.Of(pins[i].net)};
+        taken[i] = {p.x(), p.y(), uint32_t(i), 0};
     }
     return taken;
+}
+
+// Numbers the nets of every pin and nail: equal texts, equal numbers, and 0 for none. A
+// load keeps each text once and shares it, so the texts are gathered by where they are
+// kept, and only one of each place is looked up.
+void NumberNets(CheckBoard& board)
+{
+    // Every pin's and nail's net by where its text is kept, in one list: top pins, bottom
+    // pins, nails.
+    std::vector<const QString*> nets;
+    nets.reserve(board.topPins.size() + board.bottomPins.size() + board.nails.size());
+    for (bool top : {true, false})
+        for (const CheckPin& pin : top ? board.topPins : board.bottomPins)
+            nets.push_back(&board.Pin(top, pin).net);
+    for (const CheckNail& nail : board.nails)
+        nets.push_back(&board.Nail(nail).netName);
+    std::vector<std::pair<uint64_t, uint32_t>> byPlace;
+    byPlace.reserve(nets.size());
+    for (uint32_t k = 0; k < nets.size(); ++k)
+        if (!nets[k]->isEmpty())
+            byPlace.emplace_back(uint64_t(reinterpret_cast<uintptr_t>(nets[k]->constData())), k);
+    SortByKey(byPlace);
+    std::vector<uint32_t> numbers(nets.size(), 0);
+    QHash<QString, uint32_t> byText;
+    uint32_t number = 0;
+    for (size_t k = 0; k < byPlace.size(); ++k) {
+        if (k == 0 || byPlace[k].first != byPlace[k - 1].first) {
+            const QString& net = *nets[byPlace[k].second];
+            auto known = byText.constFind(net);
+            if (known == byText.cend())
+                known = byText.insert(net, uint32_t(byText.size() + 1));
+            number = *known;
+        }
+        numbers[byPlace[k].second] = number;
+    }
+    size_t k = 0;
+    for (bool top : {true, false})
+        for (CheckPin& pin : top ? board.topPins : board.bottomPins)
+            pin.net = numbers[k++];
+    for (CheckNail& nail : board.nails)
+        nail.net = numbers[k++];
 }
 
 // Each side's nails by place: in cells about as many as the nails, row by row.
@@ -83,11 +100,12 @@ std::vector<uint32_t> NailsByPlace(const CheckBoard& board)
 // Ranks the nails' names: sorted once, so that ordering findings compares whole numbers.
 void RankNames(CheckBoard& board, NameOrder order)
 {
-    std::vector<uint32_t> byName(board.nails.size());
-    std::iota(byName.begin(), byName.end(), 0u);
     const auto name = [&board](uint32_t k) -> const QString& { return board.Nail(board.nails[k]).nail; };
-    std::stable_sort(byName.begin(), byName.end(),
-                     [&](uint32_t a, uint32_t b) { return order(name(a), name(b)) < 0; });
+    std::vector<QStringView> names;
+    names.reserve(board.nails.size());
+    for (const CheckNail& nail : board.nails)
+        names.push_back(board.Nail(nail).nail);
+    const std::vector<uint32_t> byName = SortedNames(names, order);
     uint32_t rank = 0;
     for (size_t k = 0; k < byName.size(); ++k) {
         if (k > 0 && name(byName[k - 1]) != name(byName[k]))
@@ -143,15 +161,14 @@ CheckBoard TakeCheckBoard(const BoardModel& model, const ToFileUnits& toFile, Na
     board.boardWidth = model.BoardWidth;
     board.boardHeight = model.BoardHeight;
     const LoadedEmptyArrays& empty = model.LoadedEmpty;
-    NetNumbers nets;
-    board.topPins = PinsOf(model.TopPins, empty.TopPins, toFile, nets);
-    board.bottomPins = PinsOf(model.BottomPins, empty.BottomPins, toFile, nets);
+    board.topPins = PinsOf(model.TopPins, empty.TopPins, toFile);
+    board.bottomPins = PinsOf(model.BottomPins, empty.BottomPins, toFile);
     for (bool top : {true, false}) {
         const auto& nails = top ? model.TopNails : model.BottomNails;
         const size_t n = RecordCount(nails, top ? empty.TopNails : empty.BottomNails);
         for (size_t i = 0; i < n; ++i) {
             const QPointF p = toFile(QPointF(nails[i].x, nails[i].y));
-            board.nails.push_back({p.x(), p.y(), top, uint32_t(i), 0, 0, nets.Of(nails[i].netName)});
+            board.nails.push_back({p.x(), p.y(), top, uint32_t(i), 0, 0, 0});
         }
     }
     board.outline.reserve(model.Outline.size());
@@ -159,9 +176,9 @@ CheckBoard TakeCheckBoard(const BoardModel& model, const ToFileUnits& toFile, Na
         const QPointF p = toFile(QPointF(point.x, point.y));
         board.outline.push_back({p.x(), p.y(), point.group});
     }
-    board.order = order;
     RankNames(board, order);
     NumberTypes(board);
+    NumberNets(board);
     board.nearby = NailsByPlace(board);
     return board;
 }

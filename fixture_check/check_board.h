@@ -5,14 +5,12 @@
 // findings are listed in, nets as numbers. Taken once per board; the texts stay in the
 // model, which must outlive it.
 #include "board/board_model.h"
+#include "lists/name_order.h"
 #include <QPointF>
 #include <QStringView>
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-// Orders two names: negative, zero or positive.
-using NameOrder = int (*)(QStringView, QStringView);
 
 struct CheckNail {
     double x = 0, y = 0;
@@ -47,7 +45,6 @@ struct CheckBoard {
     std::vector<CheckOutlinePoint> outline;
     std::vector<QString> types; // the nails' types, each once, in code-point order
     double boardWidth = 0, boardHeight = 0;
-    NameOrder order = nullptr;  // the order the findings list names in
 
     const NailRecord& Nail(const CheckNail& nail) const
     {

@@ -184,7 +184,7 @@ void FixtureCheckWindow::Fill(const Viewer& viewer)
     checker_.reset();
     const ToFileUnits toFile =
         ToFileUnits::Through([&model, &frame](QPointF canvas) { return FilePoint(model, frame, canvas); });
-    board_ = std::make_unique<CheckBoard>(TakeCheckBoard(model, toFile, CompareNatural));
+    board_ = std::make_unique<CheckBoard>(TakeCheckBoard(model, toFile, NameOrder::Natural));
     checker_ = std::make_unique<FixtureChecker>(*board_);
     // The lengths set for the board before stay; the unit is this board's.
     const CheckSettings guessed = DefaultCheckSettings(*board_);

@@ -32,11 +32,14 @@ void CheckOutline(const CheckBoard& board, double edge, std::vector<Finding>& ou
     const auto [minY, maxY] = std::minmax_element(board.outline.begin(), board.outline.end(),
                                                   [](const auto& a, const auto& b) { return a.y < b.y; });
     const SegmentTree segments(OutlineSegments(board));
-    for (const uint32_t i : board.listed) {
+    std::vector<Finding> off, close;
+    for (uint32_t i = 0; i < board.nails.size(); ++i) {
         const CheckNail& nail = board.nails[i];
         if (nail.x < minX->x || nail.x > maxX->x || nail.y < minY->y || nail.y > maxY->y)
-            outside.push_back({Rule::Outside, nail.top, i, 0, 0, 0});
+            off.push_back({Rule::Outside, nail.top, i, 0, 0, 0});
         else if (const double nearest = segments.Nearest(nail.x, nail.y, edge); FallsShort(nearest, edge))
-            near.push_back({Rule::Edge, nail.top, i, 0, nearest, edge});
+            close.push_back({Rule::Edge, nail.top, i, 0, nearest, edge});
     }
+    ListInOrder(board, off, outside);
+    ListInOrder(board, close, near);
 }

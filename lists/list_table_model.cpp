@@ -2,6 +2,7 @@
 #include "lists/list_table_model.h"
 
 #include "lists/board_lists.h"
+#include "lists/name_order.h"
 #include <algorithm>
 #include <numeric>
 
@@ -161,6 +162,20 @@ void ListTableModel::Order()
         std::vector<QString> texts(total);
         for (size_t id = 0; id < total; ++id)
             texts[id] = TextAt(id, column);
-        sortBy(texts, [](const QString& x, const QString& y) { return CompareNatural(x, y); });
+        const std::vector<uint32_t> ascending = NaturalOrder(std::vector<QStringView>(texts.begin(), texts.end()));
+        ordered_.assign(ascending.begin(), ascending.end());
+        if (descending) {
+            // Runs of one text go the other way round, each keeping the list's own order.
+            std::vector<size_t> reversed;
+            reversed.reserve(total);
+            for (size_t end = total; end > 0;) {
+                size_t begin = end - 1;
+                while (begin > 0 && texts[ordered_[begin - 1]] == texts[ordered_[end - 1]])
+                    --begin;
+                reversed.insert(reversed.end(), ordered_.begin() + ptrdiff_t(begin), ordered_.begin() + ptrdiff_t(end));
+                end = begin;
+            }
+            ordered_.swap(reversed);
+        }
     }
 }

@@ -3,6 +3,9 @@
 
 #include <QChar>
 #include <algorithm>
+#include <numeric>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -94,6 +97,34 @@ int CompareLoosely(QStringView a, QStringView b)
     return x.AtEnd() ? (y.AtEnd() ? 0 : -1) : 1;
 }
 
+// A name as a key whose plain order is CompareLoosely's: each letter folded, each run of
+// digits as a mark, its length without leading zeros and its digits. The mark is '0', which
+// stands where any ASCII digit would against the letters; a digit of another script would
+// not, and such a name has no key.
+bool AppendKey(QStringView name, std::u32string& key)
+{
+    CodePoints walk(name);
+    while (!walk.AtEnd()) {
+        const char32_t c = walk.Peek();
+        if (!IsDigit(c)) {
+            key.push_back(Folded(c));
+            walk.Next();
+            continue;
+        }
+        const size_t mark = key.size();
+        key.push_back(U'0');
+        key.push_back(0);
+        for (; !walk.AtEnd() && IsDigit(walk.Peek()); walk.Next()) {
+            if (walk.Peek() >= 0x80)
+                return false;
+            if (walk.Peek() != U'0' || key.size() > mark + 2)
+                key.push_back(walk.Peek());
+        }
+        key[mark + 1] = char32_t(key.size() - mark - 2);
+    }
+    return true;
+}
+
 } // namespace
 
 int CompareCodePoints(QStringView a, QStringView b)
@@ -116,4 +147,43 @@ int CompareNatural(QStringView a, QStringView b)
     if (const int c = CompareLoosely(a, b))
         return c;
     return CompareCodePoints(a, b);
+}
+
+std::vector<uint32_t> NaturalOrder(const std::vector<QStringView>& names)
+{
+    std::vector<uint32_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::u32string keys;
+    std::vector<size_t> starts{0};
+    starts.reserve(names.size() + 1);
+    bool keyed = true;
+    for (const QStringView name : names) {
+        keyed = keyed && AppendKey(name, keys);
+        starts.push_back(keys.size());
+    }
+    if (!keyed) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&names](uint32_t a, uint32_t b) { return CompareNatural(names[a], names[b]) < 0; });
+        return order;
+    }
+    const auto key = [&](uint32_t k) { return std::u32string_view(keys).substr(starts[k], starts[k + 1] - starts[k]); };
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        if (const int c = key(a).compare(key(b)))
+            return c < 0;
+        if (const int c = CompareCodePoints(names[a], names[b]))
+            return c < 0;
+        return a < b;
+    });
+    return order;
+}
+
+std::vector<uint32_t> SortedNames(const std::vector<QStringView>& names, NameOrder order)
+{
+    if (order == NameOrder::Natural)
+        return NaturalOrder(names);
+    std::vector<uint32_t> sorted(names.size());
+    std::iota(sorted.begin(), sorted.end(), 0u);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&names](uint32_t a, uint32_t b) { return CompareCodePoints(names[a], names[b]) < 0; });
+    return sorted;
 }

@@ -3,8 +3,10 @@
 // scripts and spreadsheets get them.
 #include "lists/csv.h"
 #include "lists/name_order.h"
+#include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
+#include <numeric>
 
 class ListsTextTest : public QObject
 {
@@ -12,6 +14,8 @@ class ListsTextTest : public QObject
 private slots:
     void naturalOrder_data();
     void naturalOrder();
+    void naturalOrderOfAList_data();
+    void naturalOrderOfAList();
     void csvCells_data();
     void csvCells();
 };
@@ -47,6 +51,34 @@ void ListsTextTest::naturalOrder()
             QVERIFY2(i < j ? c < 0 : i > j ? c > 0 : c == 0,
                      qPrintable(QStringLiteral("%1 against %2").arg(ordered[i], ordered[j])));
         }
+}
+
+void ListsTextTest::naturalOrderOfAList_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::newRow("names a board has") << QStringList{"U", "u", "R", "C", "TP", "1", "2", "10", "0", "007", ".", "-", "_"};
+    QTest::newRow("other scripts") << QStringList{"\u03A9", "\u03C9", "\u0416", "x", "5", "00", ":", "\U0001F600"};
+    QTest::newRow("a digit of another script") << QStringList{"R", "\u0662", "3", "\u0661\u0660", "r", "."};
+}
+
+void ListsTextTest::naturalOrderOfAList()
+{
+    // A long list sorted at once, against the comparison pair by pair.
+    QFETCH(QStringList, pieces);
+    QRandomGenerator random(7);
+    QStringList names;
+    for (int k = 0; k < 3000; ++k) {
+        QString name;
+        for (int n = random.bounded(1, 6); n > 0; --n)
+            name += pieces[random.bounded(int(pieces.size()))];
+        names << name;
+    }
+    std::vector<QStringView> views(names.begin(), names.end());
+    std::vector<uint32_t> expected(names.size());
+    std::iota(expected.begin(), expected.end(), 0u);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](uint32_t a, uint32_t b) { return CompareNatural(names[a], names[b]) < 0; });
+    QCOMPARE(NaturalOrder(views), expected);
 }
 
 void ListsTextTest::csvCells_data()

@@ -149,7 +149,7 @@ int main(int argc, char* argv[])
     QByteArray out;
     if (check) {
         // Straight from the load: the points still lie at the file's places times its scale.
-        const CheckBoard board = TakeCheckBoard(model, FileUnitsAtLoad(model), CompareCodePoints);
+        const CheckBoard board = TakeCheckBoard(model, FileUnitsAtLoad(model), NameOrder::CodePoints);
         for (auto it = checkOptions.probeSizes.cbegin(); it != checkOptions.probeSizes.cend(); ++it)
             if (std::find(board.types.begin(), board.types.end(), it.key()) == board.types.end())
                 Error(QStringLiteral("quillon-inspect: no nail has the type \"%1\" that --probe sizes.").arg(it.key()));
