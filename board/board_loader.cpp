@@ -5,6 +5,7 @@
 #include "board/quick_statements.h"
 #include "board/row_reader.h"
 #include "platform/board_database.h"
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -135,7 +136,9 @@ void FitToCanvas(const RowReader& reader, BoardContents& board, float W, float H
     board.SpanX = static_cast<double>(W) / static_cast<double>(*fitted);
     board.SpanY = static_cast<double>(H) / static_cast<double>(*fitted);
     // 0.9 of a scale of at least 1 rounds to at least 1, and never grows past the first.
-    board.BoardScale = static_cast<int32_t>(*RoundHalfEven(static_cast<double>(*fitted) * 0.9, 1, INT32_MAX));
+    const double fittedView = static_cast<double>(*fitted) * 0.9;
+    board.BoardScale = static_cast<int32_t>(*RoundHalfEven(fittedView, 1, INT32_MAX));
+    board.ZoomFloor = std::min(fittedView, static_cast<double>(board.BoardScale));
     board.CentreX *= board.BoardScale;
     board.CentreY *= board.BoardScale;
     if (!FitsFloat(static_cast<double>(W) / 2 - board.CentreX) ||

@@ -56,6 +56,13 @@ struct BoardContents {
     LoadedEmptyArrays LoadedEmpty{};
 
     int32_t BoardScale = 250;
+    // The picture's own scale over BoardScale: 1 at a load, then moved by the rounding of
+    // each zoom, so that BoardScale x ScaleRounding is the exact twips per board unit shown.
+    double ScaleRounding = 1;
+    // How far a zoom may always come back down, in twips per board unit: the fitted view of
+    // the last load or rotation (0.9 of the whole scale that fills the canvas), or the
+    // load's own rounded view where that is smaller. It matters only at 30 or less.
+    double ZoomFloor = 250;
     double BoardWidth = 0, BoardHeight = 0;
     double CentreX = 0, CentreY = 0;
     double SpanX = 0, SpanY = 0;

@@ -44,6 +44,7 @@ void RotateBoard(Viewer& viewer)
         fit = 1;
     m.SpanX = W / fit;
     m.SpanY = H / fit;
+    m.ZoomFloor = 0.9 * fit; // the fit that follows
     m.NavigatorStale = true;
 }
 

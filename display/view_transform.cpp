@@ -5,14 +5,25 @@
 #include "display/surface.h"
 #include "display/viewer.h"
 
+double PictureScale(const BoardModel& model)
+{
+    return model.BoardScale * model.ScaleRounding;
+}
+
 void ZoomAbout(BoardModel& model, float factor, float x0, float y0)
 {
     const double f = factor, cx = x0, cy = y0;
     const double p = f * model.BoardScale;
-    // Written so that a NaN factor is refused too.
-    if (!(p > 30 && p < 256000))
+    // Above 30 twips a unit, as always. A board that fits at 30 or less may come down to
+    // its fit: the picture's own scale is held against the floor, with room for the
+    // single precision of the fit's factor. Written so that a NaN factor is refused too.
+    const double tolerance = 1e-6;
+    const bool aboveFloor = p > 30 || (model.ZoomFloor <= 30 && RoundHalfEven(p) >= 1 &&
+                                       p * model.ScaleRounding >= model.ZoomFloor * (1 - tolerance));
+    if (!(aboveFloor && p < 256000))
         return;
     model.BoardScale = int32_t(RoundHalfEven(p));
+    model.ScaleRounding *= p / model.BoardScale;
     ForEachPoint(model, [&](double& x, double& y) {
         x = cx + (x - cx) * f;
         y = cy + (y - cy) * f;
@@ -49,8 +60,10 @@ void ZoomToFit(Viewer& viewer)
 {
     BoardModel& m = viewer.model;
     const double W = viewer.canvas.Width(), H = viewer.canvas.Height();
-    const double factor = H / m.SpanY > W / m.SpanX ? 0.9 * W / (m.BoardScale * m.SpanX)
-                                                    : 0.9 * H / (m.BoardScale * m.SpanY);
+    // Reckoned from the picture's own scale: from the whole BoardScale, each Z would grow
+    // or shrink the board by the rounding of the last zoom (an eighth at a fit of 4.5).
+    const double scale = PictureScale(m);
+    const double factor = H / m.SpanY > W / m.SpanX ? 0.9 * W / (scale * m.SpanX) : 0.9 * H / (scale * m.SpanY);
     ZoomAbout(m, float(factor), 0, 0);
     PanBy(viewer, float(W / 2 - m.CentreX), float(H / 2 - m.CentreY));
 }

@@ -5,8 +5,12 @@
 
 struct Viewer;
 
+// The exact twips per board unit of the picture, which BoardScale follows only to within
+// the rounding of each zoom.
+double PictureScale(const BoardModel& model);
 // Scales the picture by factor about (x0, y0); refused (nothing changes) when the new
-// scale would not lie strictly between 30 and 256000. Never draws.
+// scale would not lie strictly between 30 and 256000, except that a board that fits at 30
+// or less may come down to its ZoomFloor. Never draws.
 void ZoomAbout(BoardModel& model, float factor, float x0, float y0);
 // Shifts the picture, then RedrawBoard.
 void PanBy(Viewer& viewer, float dx, float dy);

@@ -7,6 +7,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -84,6 +85,8 @@ void BoardLoaderTest::workedExample()
     QCOMPARE(model.BoardWidth, 1000.0);
     QCOMPARE(model.BoardHeight, 500.0);
     QCOMPARE(model.BoardScale, 8);
+    QCOMPARE(model.ZoomFloor, 8.0); // the load's 8 lies under the fitted view's 8.1
+    QCOMPARE(model.ScaleRounding, 1.0);
     QCOMPARE(model.SpanX, 8895.0 / 9);
     QCOMPARE(model.SpanY, 6135.0 / 9);
     QVERIFY(std::fabs(model.SpanX - 988.333333) < 1e-6);
@@ -217,6 +220,7 @@ void BoardLoaderTest::scaleRoundsHalvesToEven()
     QCOMPARE(model.SpanX, double(W) / fitted);
     QCOMPARE(model.SpanY, double(H) / fitted);
     QCOMPARE(model.BoardScale, scale);
+    QCOMPARE(model.ZoomFloor, std::min(0.9 * fitted, double(scale)));
 }
 
 void BoardLoaderTest::partBoxMargin()

@@ -7,6 +7,7 @@
 #include "platform/image_surface.h"
 #include "tests/support/recording_surface.h"
 #include "tests/support/scripted_dialogs.h"
+#include <algorithm>
 #include <cmath>
 
 // A board of 50 x 25 units loads at BoardScale 160 (fitting scale 178).
@@ -40,6 +41,8 @@ inline void LoadRectangle(BoardModel& m, double width, double height, double W, 
     m.SpanY = H / fit;
     const double s = std::nearbyint(fit * 0.9);
     m.BoardScale = int32_t(s);
+    m.ScaleRounding = 1;
+    m.ZoomFloor = std::min(fit * 0.9, s);
     const double dx = W / 2 - width / 2 * s, dy = H / 2 + height / 2 * s;
     auto at = [&](double x, double y) { return std::pair{x * s + dx, -y * s + dy}; };
     m.Outline.clear();

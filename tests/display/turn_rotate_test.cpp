@@ -140,6 +140,7 @@ void TurnRotateTest::rotateSpans()
     RotateBoard(b.viewer);
     QCOMPARE(b.model.SpanX, 8895 / fit);
     QCOMPARE(b.model.SpanY, 6135 / fit);
+    QCOMPARE(b.model.ZoomFloor, 0.9 * fit);
     QCOMPARE(b.model.RotationFlag, !flag);
 }
 

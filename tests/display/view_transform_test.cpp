@@ -32,31 +32,54 @@ private slots:
     void refusedZoomStillRedraws();
     void panMovesBothSidesAndRedraws();
     void zoomToFitCentresAndSettles();
+    void zoomToFitDoesNotCreep_data();
+    void zoomToFitDoesNotCreep();
     void zoomToFitFollowsTheCanvasSize();
     void navigatorBoxHalvesAboutItsCentreOnZoomIn();
 };
 
 void ViewTransformTest::zoomBounds_data()
 {
+    QTest::addColumn<double>("floor"); // the model's ZoomFloor
     QTest::addColumn<int>("scale");
     QTest::addColumn<float>("factor");
     QTest::addColumn<int>("expected");
-    QTest::newRow("zoom in at the upper bound is refused") << 128000 << 2.0f << 128000;
-    QTest::newRow("just under the upper bound") << 127999 << 2.0f << 255998;
-    QTest::newRow("60 halved reaches 30, refused") << 60 << 0.5f << 60;
-    QTest::newRow("61 halves to 30") << 61 << 0.5f << 30;
-    QTest::newRow("30 halved is refused") << 30 << 0.5f << 30;
-    QTest::newRow("30 doubled is accepted") << 30 << 2.0f << 60;
-    QTest::newRow("63 halves to 32, the even neighbour") << 63 << 0.5f << 32;
-    QTest::newRow("not a number is refused") << 100 << std::numeric_limits<float>::quiet_NaN() << 100;
+    QTest::newRow("zoom in at the upper bound is refused") << 250.0 << 128000 << 2.0f << 128000;
+    QTest::newRow("just under the upper bound") << 250.0 << 127999 << 2.0f << 255998;
+    QTest::newRow("60 halved reaches 30, refused") << 250.0 << 60 << 0.5f << 60;
+    QTest::newRow("61 halves to 30") << 250.0 << 61 << 0.5f << 30;
+    QTest::newRow("30 halved is refused") << 250.0 << 30 << 0.5f << 30;
+    QTest::newRow("30 doubled is accepted") << 250.0 << 30 << 2.0f << 60;
+    QTest::newRow("63 halves to 32, the even neighbour") << 250.0 << 63 << 0.5f << 32;
+    QTest::newRow("not a number is refused") << 250.0 << 100 << std::numeric_limits<float>::quiet_NaN() << 100;
+    // A board that fits at 30 or less comes down to its floor, and no further.
+    QTest::newRow("floor 8: 8 doubled is accepted") << 8.0 << 8 << 2.0f << 16;
+    QTest::newRow("floor 8: 16 halves to 8") << 8.0 << 16 << 0.5f << 8;
+    QTest::newRow("floor 8: 8 halved is refused") << 8.0 << 8 << 0.5f << 8;
+    QTest::newRow("floor 8: 15 halves to 7.5, under it: refused") << 8.0 << 15 << 0.5f << 15;
+    QTest::newRow("floor 8: 4000 straight down to it") << 8.0 << 4000 << float(8.0 / 4000) << 8;
+    QTest::newRow("floor 8: a factor a few millionths short is accepted")
+        << 8.0 << 4000 << float(7.999995 / 4000) << 8;
+    QTest::newRow("floor 8: a ten-thousandth short is refused") << 8.0 << 4000 << float(7.9992 / 4000) << 4000;
+    QTest::newRow("floor 8: not a number is refused") << 8.0 << 100 << std::numeric_limits<float>::quiet_NaN() << 100;
+    QTest::newRow("floor 13.5: 27 halves to 13.5, which rounds to 14") << 13.5 << 27 << 0.5f << 14;
+    QTest::newRow("floor 13.5: 14 halved is refused") << 13.5 << 14 << 0.5f << 14;
+    QTest::newRow("floor 29.7: 60 halves to 30") << 29.7 << 60 << 0.5f << 30;
+    QTest::newRow("floor 29.7: 57 halves to 28.5, refused") << 29.7 << 57 << 0.5f << 57;
+    QTest::newRow("floor 30.6: 60 halved is refused, as always") << 30.6 << 60 << 0.5f << 60;
+    QTest::newRow("floor 0.9: 2 halves to 1") << 0.9 << 2 << 0.5f << 1;
+    QTest::newRow("floor 0.9: 2 down to 0.9 rounds to 1") << 0.9 << 2 << 0.45f << 1;
+    QTest::newRow("floor 0.9: 1 halved would round to 0: refused") << 0.9 << 1 << 0.5f << 1;
 }
 
 void ViewTransformTest::zoomBounds()
 {
+    QFETCH(double, floor);
     QFETCH(int, scale);
     QFETCH(float, factor);
     QFETCH(int, expected);
     CallBoard b;
+    b.model.ZoomFloor = floor;
     b.model.BoardScale = scale;
     const auto before = AllCoordinates(b.model);
     ZoomAbout(b.model, factor, 1000, 2000);
@@ -163,13 +186,45 @@ void ViewTransformTest::zoomToFitCentresAndSettles()
     // Aims at 0.9 of the fitting scale, not at the rounded scale of the load: close.
     QVERIFY(Drift(AllCoordinates(b.model), fittedCoordinates) < 100);
 
-    // The second fit finds a factor of 160.2 / 160: the picture grows by about a
-    // thousandth about the centre, the scale stays.
+    // The second fit reckons from the picture's own scale, 160.2, not from the whole 160:
+    // it finds a factor of 1, to single precision, and leaves the picture where it is.
     const auto once = AllCoordinates(b.model);
     ZoomToFit(b.viewer);
     QCOMPARE(b.model.BoardScale, fitted);
-    QVERIFY(Drift(AllCoordinates(b.model), once) < 8);
-    QVERIFY(Drift(AllCoordinates(b.model), once) > 0);
+    QVERIFY(Drift(AllCoordinates(b.model), once) < 0.01);
+}
+
+void ViewTransformTest::zoomToFitDoesNotCreep_data()
+{
+    QTest::addColumn<double>("width"); // of a board half as high, on the designed canvas
+    QTest::newRow("fit 160.2, the whole scale 160") << 50.0;
+    QTest::newRow("fit 8.1, the whole scale 8") << 1000.0;
+    QTest::newRow("fit 4.5, the whole scale 4") << 1779.0;
+    QTest::newRow("fit 2.7, the whole scale 3") << 2965.0;
+}
+
+// Z pressed again and again after a zoom and a find leaves the board where the first Z
+// put it: 0.9 of the scale that fills the canvas, exactly, whatever BoardScale rounded to.
+void ViewTransformTest::zoomToFitDoesNotCreep()
+{
+    QFETCH(double, width);
+    CallBoard b;
+    LoadRectangle(b.model, width, width / 2, 8895, 6135);
+    const double fitting = std::nearbyint(8895 / width);
+    ZoomAbout(b.model, 1.5f, 100, 200);
+    ZoomAbout(b.model, float(4000.0 / b.model.BoardScale), 0, 0);
+    ZoomToFit(b.viewer);
+    const auto once = AllCoordinates(b.model);
+    const int32_t scale = b.model.BoardScale;
+    const double shown = b.model.Outline[1].x - b.model.Outline[0].x;
+    // Single precision factors: right to a few parts in ten million.
+    QVERIFY2(std::fabs(shown / width / (0.9 * fitting) - 1) < 1e-6, qPrintable(QString::number(shown / width)));
+    QVERIFY(std::fabs(PictureScale(b.model) / (0.9 * fitting) - 1) < 1e-6);
+    QVERIFY(std::abs(scale - 0.9 * fitting) <= 1);
+    for (int press = 0; press < 5; ++press)
+        ZoomToFit(b.viewer);
+    QCOMPARE(b.model.BoardScale, scale);
+    QVERIFY(Drift(AllCoordinates(b.model), once) < 0.01);
 }
 
 void ViewTransformTest::zoomToFitFollowsTheCanvasSize()
