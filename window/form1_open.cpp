@@ -101,6 +101,10 @@ void Form1::OpenBoard(const QString& path)
     // The frame is taken before the first pan: the points still lie where the file put them.
     viewer_.fileFrame = TakeFileFrame(viewer_.model);
     viewer_.measure = {};
+    // Nothing said of the board before stays: the last pin or nail clicked, its net's list.
+    viewer_.statusText.clear();
+    if (viewer_.NailDetailWindow)
+        viewer_.NailDetailWindow->close();
     const double W = canvasSurface_.Width();
     const double H = canvasSurface_.Height();
     PanBy(viewer_, float(W / 2 - viewer_.model.CentreX), float(H / 2 - viewer_.model.CentreY));
