@@ -224,11 +224,12 @@ void Form1::CreateMenus()
 
     mnuBoard = bar->addMenu(QStringLiteral("&Board"));
     mnuBoard->setObjectName(QStringLiteral("mnuBoard"));
-    mnuLists = mnuBoard->addAction(QStringLiteral("&Lists..."));
+    // Each item's key is the board's own, handled with the others (FormKeyDown): the menu
+    // only names it after a tab, so the key never runs the command twice.
+    mnuLists = mnuBoard->addAction(QStringLiteral("&Lists...\tL"));
     mnuLists->setObjectName(QStringLiteral("mnuLists"));
     mnuLists->setEnabled(false);
     connect(mnuLists, &QAction::triggered, this, &Form1::ShowLists);
-    // The key is the board's own, handled with the others (FormKeyDown): the menu only names it.
     mnuOtherSide = mnuBoard->addAction(QStringLiteral("Show &Other Side\tO"));
     mnuOtherSide->setObjectName(QStringLiteral("mnuOtherSide"));
     mnuOtherSide->setCheckable(true);

@@ -81,6 +81,8 @@ private slots:
     void startsEmpty();
     void menuCaptions_data();
     void menuCaptions();
+    void boardItemsShowTheirKeys_data();
+    void boardItemsShowTheirKeys();
     void commandLineIsJoined_data();
     void commandLineIsJoined();
     void layoutFillsTheWindow();
@@ -178,7 +180,7 @@ void Form1Test::menuCaptions_data()
         {"mnuZoomout", "Zoom&Out", ""},             {"mnuZoomPerfect", "&ZoomPerfect", ""},
         {"mnuTurn", "&Turn", ""},                   {"mnuRotate", "&Rotate", ""},
         {"mnuHelpContents", "&Contents...", "F1"},  {"mnuHelpAbout", "&About Quillon...", ""},
-        {"mnuLists", "&Lists...", ""},              {"mnuOtherSide", "Show &Other Side\tO", ""},
+        {"mnuLists", "&Lists...\tL", ""},           {"mnuOtherSide", "Show &Other Side\tO", ""},
         {"mnuMeasure", "&Measure\tM", ""},
     };
     for (const auto& row : rows)
@@ -203,6 +205,55 @@ void Form1Test::menuCaptions()
         bar << a->text() + (a->menu() ? QStringLiteral(">") : QString());
     QCOMPARE(bar, (QStringList{"&File>", "&Componet(Part)", "N&ail", "&Pin", "&Net", "Zoom&In", "Zoom&Out",
                                "&ZoomPerfect", "&Turn", "&Rotate", "&Board>", "&Help>"}));
+}
+
+void Form1Test::boardItemsShowTheirKeys_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Lists...") << QStringLiteral("mnuLists") << int(Qt::Key_L);
+    QTest::newRow("Show Other Side") << QStringLiteral("mnuOtherSide") << int(Qt::Key_O);
+    QTest::newRow("Measure") << QStringLiteral("mnuMeasure") << int(Qt::Key_M);
+}
+
+// Every item of the Board menu names its key after a tab, as text only: the key map
+// handles the key, so pressing it runs the command once, never a second time through
+// the menu.
+void Form1Test::boardItemsShowTheirKeys()
+{
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    Shown s;
+    Form1& f = *s.form;
+    QStringList items;
+    for (QAction* a : f.mnuBoard->actions())
+        if (!a->isSeparator())
+            items << a->objectName();
+    QVERIFY2(items.contains(name), qPrintable(items.join(QLatin1Char(' '))));
+    QAction* action = s.Action(qPrintable(name));
+    const QString keyText = QKeySequence(key).toString();
+    QVERIFY2(action->text().endsWith(QLatin1Char('\t') + keyText), qPrintable(action->text()));
+    QVERIFY(action->shortcut().isEmpty());
+    QVERIFY(action->shortcuts().isEmpty());
+
+    // And every other item of the menu names a key too.
+    for (QAction* a : f.mnuBoard->actions())
+        QVERIFY2(a->isSeparator() || a->text().contains(QLatin1Char('\t')), qPrintable(a->text()));
+
+    f.OpenBoard(small_);
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    int triggered = 0;
+    connect(action, &QAction::triggered, this, [&triggered] { ++triggered; });
+    QTest::keyClick(f.windowHandle(), Qt::Key(key));
+    QCOMPARE(triggered, 0);
+    if (name == QLatin1String("mnuLists"))
+        QTRY_VERIFY(f.findChild<QWidget*>(QStringLiteral("frmLists")) &&
+                    f.findChild<QWidget*>(QStringLiteral("frmLists"))->isVisible());
+    else if (name == QLatin1String("mnuOtherSide"))
+        QVERIFY(s.v().showOtherSide && action->isChecked()); // twice would turn it off again
+    else
+        QVERIFY(s.v().measure.active); // twice would end it again
 }
 
 void Form1Test::commandLineIsJoined_data()
