@@ -105,7 +105,7 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
     cmdSave = new QPushButton(QStringLiteral("Save as CS&V..."));
     cmdSave->setAccessibleName(QStringLiteral("Save the findings as CSV..."));
     connect(cmdSave, &QPushButton::clicked, this,
-            [this] { SaveTableAsCsv(dialogs_, *findings_, QStringLiteral("fixture-check.csv")); });
+            [this] { SaveTableAsCsv(dialogs_, *findings_, QStringLiteral("fixture-check.csv"), this); });
     cmdClose = new QPushButton(QStringLiteral("&Close"));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     auto* closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);

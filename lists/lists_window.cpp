@@ -113,7 +113,7 @@ ListsWindow::ListTab ListsWindow::AddTab(const QString& title, const QString& wh
         run_([&find, key](Viewer& viewer) { find(viewer, key); });
     });
     connect(tab.cmdSave, &QPushButton::clicked, this,
-            [this, tab, what] { SaveTableAsCsv(dialogs_, *tab.model, what + QStringLiteral(".csv")); });
+            [this, tab, what] { SaveTableAsCsv(dialogs_, *tab.model, what + QStringLiteral(".csv"), this); });
     return tab;
 }
 

@@ -7,8 +7,9 @@
 #include <QDir>
 #include <QSaveFile>
 
-void SaveTableAsCsv(Dialogs& dialogs, const ListTableModel& table, const QString& suggestedName)
+void SaveTableAsCsv(Dialogs& dialogs, const ListTableModel& table, const QString& suggestedName, QWidget* asker)
 {
+    const DialogsAskedBy askedBy(dialogs, asker);
     const std::optional<QString> path = dialogs.SaveFile(
         QStringLiteral("Save as CSV"), QStringLiteral("CSV files|*.csv|All files|*.*"), suggestedName);
     if (!path)

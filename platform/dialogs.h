@@ -6,6 +6,7 @@
 #include <optional>
 
 class QDialog;
+class QWidget;
 
 class Dialogs {
 public:
@@ -30,4 +31,28 @@ public:
     virtual FindFields FindDialog(const QString& title, const QString& prompt, const QString& preset) = 0;
     // Shows a prepared window (help, About) modally.
     virtual void RunModal(QDialog& window) = 0;
+
+    // The window that asks for the dialogs from now on, nullptr for the main window; gives
+    // back the one that asked before. DialogsAskedBy sets it for a while. Dialogs without
+    // windows of their own have no use for it.
+    virtual QWidget* SetAsker(QWidget* window)
+    {
+        (void)window;
+        return nullptr;
+    }
+};
+
+// While one lives, the dialogs opened through `dialogs` belong to `window`, a modeless
+// window whose command asks for them (saving its list): they open over that window and,
+// once closed, leave it in front with the keyboard where it was.
+class DialogsAskedBy {
+public:
+    DialogsAskedBy(Dialogs& dialogs, QWidget* window) : dialogs_(dialogs), before_(dialogs.SetAsker(window)) {}
+    ~DialogsAskedBy() { dialogs_.SetAsker(before_); }
+    DialogsAskedBy(const DialogsAskedBy&) = delete;
+    DialogsAskedBy& operator=(const DialogsAskedBy&) = delete;
+
+private:
+    Dialogs& dialogs_;
+    QWidget* before_;
 };

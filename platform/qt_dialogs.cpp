@@ -24,6 +24,31 @@ void KeepNoFileDialogSettings()
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral(":/no-settings"));
 }
+
+// Once a dialog a modeless window asked for has closed, that window is in front again with
+// the keyboard where it was. Left alone, a window manager hands both to the main window,
+// which owns every window of ours, and without one nothing takes them at all.
+class ReturnToAsker {
+public:
+    explicit ReturnToAsker(QWidget* asker)
+        : window_(asker ? asker->window() : nullptr), focus_(window_ ? window_->focusWidget() : nullptr)
+    {
+    }
+    ~ReturnToAsker()
+    {
+        if (!window_ || !window_->isVisible())
+            return;
+        window_->raise();
+        window_->activateWindow();
+        if (focus_ && focus_->window() == window_)
+            focus_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    ReturnToAsker(const ReturnToAsker&) = delete;
+    ReturnToAsker& operator=(const ReturnToAsker&) = delete;
+
+private:
+    QPointer<QWidget> window_, focus_;
+};
 } // namespace
 
 QString QtFileFilter(const QString& filter)
@@ -42,10 +67,23 @@ QString QtFileFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+QWidget* QtDialogs::SetAsker(QWidget* window)
+{
+    QWidget* before = asker_;
+    asker_ = window;
+    return before;
+}
+
+QWidget* QtDialogs::Parent() const
+{
+    return asker_ ? asker_->window() : owner_.data();
+}
+
 void QtDialogs::MessageBox(const QString& text, Icon icon)
 {
+    const ReturnToAsker back(asker_);
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information, AppTitle, text,
-                    QMessageBox::Ok, owner_);
+                    QMessageBox::Ok, Parent());
     // Messages quote paths and board texts: never markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -53,7 +91,8 @@ void QtDialogs::MessageBox(const QString& text, Icon icon)
 
 QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultAnswer)
 {
-    QInputDialog box(owner_);
+    const ReturnToAsker back(asker_);
+    QInputDialog box(Parent());
     box.setWindowTitle(title);
     // The prompt quotes board texts: plain text, and since its label is the field's buddy,
     // an & doubled so that it shows as itself instead of making a shortcut.
@@ -67,7 +106,8 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title, const Q
 std::optional<QString> QtDialogs::OpenFile(const QString& filter)
 {
     KeepNoFileDialogSettings();
-    const QString path = QFileDialog::getOpenFileName(owner_, QString(), QString(), QtFileFilter(filter),
+    const ReturnToAsker back(asker_);
+    const QString path = QFileDialog::getOpenFileName(Parent(), QString(), QString(), QtFileFilter(filter),
                                                       nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return std::nullopt;
@@ -78,7 +118,8 @@ std::optional<QString> QtDialogs::SaveFile(const QString& title, const QString& 
                                            const QString& suggestedName)
 {
     KeepNoFileDialogSettings();
-    QFileDialog box(owner_, title, QString(), QtFileFilter(filter));
+    const ReturnToAsker back(asker_);
+    QFileDialog box(Parent(), title, QString(), QtFileFilter(filter));
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
@@ -105,10 +146,12 @@ Dialogs::FindFields QtDialogs::FindDialog(const QString& title, const QString& p
 {
     if (!findWindow_)
         throw std::logic_error("QtDialogs was made without a find window");
-    return findWindow_(owner_, title, prompt, preset);
+    const ReturnToAsker back(asker_);
+    return findWindow_(Parent(), title, prompt, preset);
 }
 
 void QtDialogs::RunModal(QDialog& window)
 {
+    const ReturnToAsker back(asker_);
     window.exec();
 }

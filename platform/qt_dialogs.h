@@ -24,10 +24,15 @@ public:
                                     const QString& suggestedName) override;
     FindFields FindDialog(const QString& title, const QString& prompt, const QString& preset) override;
     void RunModal(QDialog& window) override;
+    QWidget* SetAsker(QWidget* window) override;
 
 private:
+    // The window a dialog opens over: the one that asks, else the main window.
+    QWidget* Parent() const;
+
     FindWindow findWindow_;
     QPointer<QWidget> owner_;
+    QPointer<QWidget> asker_;
 };
 
 // "Boards|*.qn|All|*.*" (description and pattern, pairs joined by bars) in Qt's form,

@@ -266,6 +266,7 @@ void FixtureCheckWindowTest::savedAsShown()
     QTest::mouseClick(check->cmdSave, Qt::LeftButton);
     QCOMPARE(s.dialogs.shown.back().kind, QStringLiteral("save"));
     QCOMPARE(s.dialogs.shown.back().preset, QStringLiteral("fixture-check.csv"));
+    QCOMPARE(s.dialogs.shown.back().asker.data(), static_cast<QWidget*>(check)); // over this window, not the main one
     QVERIFY(QDir(dir_.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
 
     const QString path = dir_.filePath(QStringLiteral("findings.csv"));

@@ -4,12 +4,16 @@
 // activated shows its find on the main window.
 #include "lists/board_list_models.h"
 #include "lists/lists_window.h"
+#include "platform/qt_dialogs.h"
 #include "tests/desktop/shown_form.h"
 #include "tests/lists/lists_board.h"
+#include "tests/support/when_modal.h"
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -44,6 +48,8 @@ private slots:
     void activatedRowShowsOnTheMainWindow();
     void keysInTheListsStayThere();
     void exitClosesTheLists();
+    void saveDialogsBelongToTheLists_data();
+    void saveDialogsBelongToTheLists();
 
 private:
     QTemporaryDir dir_;
@@ -166,6 +172,63 @@ void ListsInMainWindowTest::exitClosesTheLists()
     QVERIFY(lists && lists->isVisible());
     s.form->mnuFileExit->trigger();
     QVERIFY(!lists->isVisible());
+}
+
+void ListsInMainWindowTest::saveDialogsBelongToTheLists_data()
+{
+    QTest::addColumn<QString>("answer"); // the file chosen; empty: cancelled
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("saved") << QStringLiteral("nets.csv");
+    QTest::newRow("not saved: the message box too") << QStringLiteral("gone/nets.csv");
+}
+
+// The real dialogs, as the program has them: the file dialog (and the message of a save
+// that fails) open over the Lists window, and once they close the Lists window is in
+// front again with the keyboard on the button that opened them.
+void ListsInMainWindowTest::saveDialogsBelongToTheLists()
+{
+    QFETCH(QString, answer);
+    QTemporaryDir dir;
+    QtDialogs dialogs;
+    Form1 form(dialogs, {QStringLiteral("quillon")}, 96);
+    dialogs.SetOwner(&form);
+    form.resize(1000, 700);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ListsWindow* lists = OpenLists(form, board_);
+    QVERIFY(lists);
+    QVERIFY(QTest::qWaitForWindowActive(lists));
+    lists->tabs->setCurrentIndex(1);
+
+    QStringList parents; // the window each dialog opened over
+    WhenModal([&](QWidget* modal) {
+        parents << modal->parentWidget()->objectName();
+        auto* box = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(box);
+        if (answer.isEmpty()) {
+            box->reject();
+            return;
+        }
+        if (answer.contains(QLatin1Char('/')))
+            WhenModal([&](QWidget* message) {
+                parents << message->parentWidget()->objectName();
+                QVERIFY(qobject_cast<QMessageBox*>(message));
+            });
+        box->selectFile(dir.filePath(answer));
+        static_cast<QDialog*>(box)->accept();
+    });
+    QTest::mouseClick(lists->nets.cmdSave, Qt::LeftButton);
+
+    QCOMPARE(parents, QStringList(answer.contains(QLatin1Char('/')) ? 2 : 1, QStringLiteral("frmLists")));
+    if (!answer.isEmpty())
+        QCOMPARE(QFileInfo::exists(dir.filePath(answer)), answer == QLatin1String("nets.csv"));
+    QTRY_COMPARE(QApplication::activeWindow(), lists);
+    QCOMPARE(QGuiApplication::focusWindow(), lists->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), lists->nets.cmdSave);
+    // The next key is the list's: R, which would rotate the board on the main window.
+    const bool rotated = form.viewer().model.RotationFlag;
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_R);
+    QCOMPARE(form.viewer().model.RotationFlag, rotated);
 }
 
 QTEST_MAIN(ListsInMainWindowTest)

@@ -316,6 +316,7 @@ void ListsWindowTest::saveAsCsvWritesTheRowsShown()
 
     QCOMPARE(s.board.dialogs.shown.back().kind, QStringLiteral("save"));
     QCOMPARE(s.board.dialogs.shown.back().preset, QStringLiteral("nails.csv"));
+    QCOMPARE(s.board.dialogs.shown.back().asker.data(), static_cast<QWidget*>(&s.window));
     QVERIFY(s.board.dialogs.messages().isEmpty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -399,6 +400,10 @@ void ListsWindowTest::saveAsCsvFailureLeavesNothing()
     QVERIFY2(messages[0].startsWith(QStringLiteral("Cannot save the list as \"%1\": ").arg(path)),
              qPrintable(messages[0]));
     QCOMPARE(s.board.dialogs.icons.back(), Dialogs::Icon::Error);
+    // The save dialog and its message both belong to the Lists window.
+    QCOMPARE(s.board.dialogs.shown.size(), size_t(2));
+    for (const ScriptedDialogs::Shown& shown : s.board.dialogs.shown)
+        QCOMPARE(shown.asker.data(), static_cast<QWidget*>(&s.window));
     QVERIFY(!QFileInfo::exists(folder));
 }
 

@@ -20,15 +20,27 @@ QStringList ScriptedDialogs::messages() const
     return texts;
 }
 
+void ScriptedDialogs::Record(const QString& kind, const QString& title, const QString& text, const QString& preset)
+{
+    shown.push_back({kind, title, text, preset, asker_});
+}
+
+QWidget* ScriptedDialogs::SetAsker(QWidget* window)
+{
+    QWidget* before = asker_;
+    asker_ = window;
+    return before;
+}
+
 void ScriptedDialogs::MessageBox(const QString& text, Icon icon)
 {
-    shown.push_back({QStringLiteral("message"), QStringLiteral("Quillon"), text, {}});
+    Record(QStringLiteral("message"), QStringLiteral("Quillon"), text, {});
     icons.push_back(icon);
 }
 
 QString ScriptedDialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultAnswer)
 {
-    shown.push_back({QStringLiteral("input"), title, prompt, defaultAnswer});
+    Record(QStringLiteral("input"), title, prompt, defaultAnswer);
     if (inputAnswers.empty()) {
         Unexpected("input box");
         return {};
@@ -40,7 +52,7 @@ QString ScriptedDialogs::InputBox(const QString& prompt, const QString& title, c
 
 std::optional<QString> ScriptedDialogs::OpenFile(const QString& filter)
 {
-    shown.push_back({QStringLiteral("open"), {}, filter, {}});
+    Record(QStringLiteral("open"), {}, filter, {});
     if (openAnswers.empty()) {
         Unexpected("file dialog");
         return std::nullopt;
@@ -53,7 +65,7 @@ std::optional<QString> ScriptedDialogs::OpenFile(const QString& filter)
 std::optional<QString> ScriptedDialogs::SaveFile(const QString& title, const QString& filter,
                                                  const QString& suggestedName)
 {
-    shown.push_back({QStringLiteral("save"), title, filter, suggestedName});
+    Record(QStringLiteral("save"), title, filter, suggestedName);
     if (saveAnswers.empty()) {
         Unexpected("save dialog");
         return std::nullopt;
@@ -65,7 +77,7 @@ std::optional<QString> ScriptedDialogs::SaveFile(const QString& title, const QSt
 
 Dialogs::FindFields ScriptedDialogs::FindDialog(const QString& title, const QString& prompt, const QString& preset)
 {
-    shown.push_back({QStringLiteral("find"), title, prompt, preset});
+    Record(QStringLiteral("find"), title, prompt, preset);
     if (findAnswers.empty()) {
         Unexpected("find dialog");
         return {};
@@ -77,7 +89,7 @@ Dialogs::FindFields ScriptedDialogs::FindDialog(const QString& title, const QStr
 
 void ScriptedDialogs::RunModal(QDialog& window)
 {
-    shown.push_back({QStringLiteral("modal"), window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), {}});
+    Record(QStringLiteral("modal"), window.windowTitle(), QString::fromLatin1(window.metaObject()->className()), {});
     if (!modalActs.empty()) {
         const auto act = std::move(modalActs.front());
         modalActs.pop_front();

@@ -3,7 +3,9 @@
 // Dialogs answered from a script. Every window shown is recorded; a dialog that needs an
 // answer and finds none in the script fails the running test and answers as if cancelled.
 #include "platform/dialogs.h"
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -15,6 +17,7 @@ public:
         QString title;
         QString text;   // message text, prompt, filter, or the window's class name
         QString preset; // default answer, preset field text or suggested file name
+        QPointer<QWidget> asker{}; // the window that asked for it; none: the main window
     };
 
     // Answers, consumed in order by the dialog of their kind.
@@ -37,4 +40,9 @@ public:
                                     const QString& suggestedName) override;
     FindFields FindDialog(const QString& title, const QString& prompt, const QString& preset) override;
     void RunModal(QDialog& window) override;
+    QWidget* SetAsker(QWidget* window) override;
+
+private:
+    void Record(const QString& kind, const QString& title, const QString& text, const QString& preset);
+    QPointer<QWidget> asker_;
 };

@@ -44,6 +44,8 @@ private slots:
     void saveFile_data();
     void saveFile();
     void findDialogOverOwner();
+    void dialogsBelongToTheWindowThatAsks_data();
+    void dialogsBelongToTheWindowThatAsks();
     void promptsDrawTheFullWidthColon_data();
     void promptsDrawTheFullWidthColon();
 };
@@ -217,6 +219,67 @@ void QtDialogsTest::findDialogOverOwner()
     QCOMPARE(title, QStringLiteral("Find Pin"));
     QCOMPARE(parent, &owner);
     QCOMPARE(fields.Text1, QStringLiteral("U1.5"));
+}
+
+void QtDialogsTest::dialogsBelongToTheWindowThatAsks_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"message", "input", "open", "save", "find"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// A modeless window asks: the dialog opens over it, and once closed leaves it in front with
+// the keyboard where it was. Afterwards the dialogs belong to the main window again.
+void QtDialogsTest::dialogsBelongToTheWindowThatAsks()
+{
+    QFETCH(QString, kind);
+    QWidget owner;
+    owner.setObjectName(QStringLiteral("main"));
+    owner.resize(600, 400);
+    owner.show();
+    QWidget asking(&owner, Qt::Window);
+    asking.setObjectName(QStringLiteral("asking"));
+    auto* field = new QLineEdit(&asking);
+    auto* button = new QPushButton(QStringLiteral("Save"), &asking);
+    button->move(0, 40);
+    asking.show();
+    asking.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&asking));
+    button->setFocus();
+    QVERIFY(button->hasFocus());
+
+    QtDialogs dialogs(RunFindDialog);
+    dialogs.SetOwner(&owner);
+    const auto ask = [&] {
+        if (kind == QLatin1String("message"))
+            dialogs.MessageBox(QStringLiteral("Cannot save"));
+        else if (kind == QLatin1String("input"))
+            dialogs.InputBox(QStringLiteral("Name"), QStringLiteral("Name"), QString());
+        else if (kind == QLatin1String("open"))
+            dialogs.OpenFile(QStringLiteral("*.qn|*.qn"));
+        else if (kind == QLatin1String("save"))
+            dialogs.SaveFile(QStringLiteral("Save as CSV"), QStringLiteral("CSV files|*.csv"), QStringLiteral("a.csv"));
+        else
+            dialogs.FindDialog(QStringLiteral("Find Pin"), QStringLiteral("e.g. U1.5"), QString());
+    };
+    QStringList parents;
+    const auto closeAndNoteParent = [&](QWidget* modal) {
+        parents << modal->parentWidget()->objectName();
+        modal->close();
+    };
+    {
+        const DialogsAskedBy askedBy(dialogs, button);
+        WhenModal(closeAndNoteParent);
+        ask();
+    }
+    QCOMPARE(parents, QStringList{QStringLiteral("asking")});
+    QTRY_COMPARE(QApplication::activeWindow(), &asking);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QVERIFY(!field->hasFocus());
+
+    WhenModal(closeAndNoteParent);
+    ask();
+    QCOMPARE(parents, (QStringList{QStringLiteral("asking"), QStringLiteral("main")}));
 }
 
 void QtDialogsTest::promptsDrawTheFullWidthColon_data()
