@@ -4,6 +4,7 @@
 #include "lists/board_list_models.h"
 #include "lists/list_view.h"
 #include "lists/save_csv.h"
+#include "platform/window_place.h"
 #include "search/finds.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -149,6 +150,8 @@ void ListsWindow::closeEvent(QCloseEvent* event)
 
 void ListsWindow::Present()
 {
+    if (!isVisible())
+        PlaceModelessWindow(*this);
     show();
     raise();
     activateWindow();

@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -50,6 +52,9 @@ private slots:
     void exitClosesTheLists();
     void saveDialogsBelongToTheLists_data();
     void saveDialogsBelongToTheLists();
+    void opensBesideOrOverTheMainWindow_data();
+    void opensBesideOrOverTheMainWindow();
+    void keepsThePlaceItWasMovedTo();
 
 private:
     QTemporaryDir dir_;
@@ -229,6 +234,89 @@ void ListsInMainWindowTest::saveDialogsBelongToTheLists()
     const bool rotated = form.viewer().model.RotationFlag;
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_R);
     QCOMPARE(form.viewer().model.RotationFlag, rotated);
+}
+
+void ListsInMainWindowTest::opensBesideOrOverTheMainWindow_data()
+{
+    // The main window's frame: its left and right edges, given as the room they leave on
+    // the screen in parts of the Lists window's width (below 0: beyond the screen's edge).
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("right");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("room on the right") << 0.0 << 1.02 << "right";
+    QTest::newRow("room on the left only") << 1.02 << 0.0 << "left";
+    QTest::newRow("no room beside: over it, below its menu bar") << 0.15 << 0.15 << "over";
+    QTest::newRow("filling the screen") << 0.0 << 0.0 << "over";
+    QTest::newRow("larger than the screen") << -0.3 << -0.3 << "over";
+}
+
+void ListsInMainWindowTest::opensBesideOrOverTheMainWindow()
+{
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QFETCH(QString, where);
+    ShownForm s;
+    Form1& f = *s.form;
+    f.OpenBoard(board_);
+    const QRect screen = f.screen()->availableGeometry();
+    const QRect frame = f.frameGeometry(), client = f.geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    // The size the Lists window opens at, with the frame the main window has.
+    const QSize size = ListsWindow(s.dialogs, [](const auto&) {}).size().grownBy(margins);
+    const int top = left < 0 ? screen.top() - 40 : screen.top();
+    const QRect wanted(QPoint(screen.left() + int(left * size.width()), top),
+                       QPoint(screen.right() - int(right * size.width()), screen.bottom() - top));
+    f.setGeometry(wanted.marginsRemoved(margins));
+    QTRY_COMPARE(f.frameGeometry(), wanted);
+
+    ListsWindow* lists = OpenLists(f, board_);
+    QVERIFY(QTest::qWaitForWindowExposed(lists));
+    const QRect main = f.frameGeometry();
+    const QRect placed = lists->frameGeometry();
+    const QRect menuBar(f.menuBar()->mapToGlobal(QPoint(0, 0)), f.menuBar()->size());
+    const QByteArray said = QStringLiteral("the Lists at %1,%2 %3x%4 by the main window at %5,%6 %7x%8")
+                                .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
+                                .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
+                                .toUtf8();
+    QVERIFY2(screen.contains(placed), said);
+    QVERIFY2(!placed.intersects(menuBar), said);
+    QCOMPARE(placed.size(), size); // it fits: nothing was cut off
+    if (where == QLatin1String("right")) {
+        QVERIFY2(placed.left() == main.right() + 1 && placed.top() == main.top(), said);
+    } else if (where == QLatin1String("left")) {
+        QVERIFY2(placed.right() == main.left() - 1 && placed.top() == main.top(), said);
+    } else {
+        QVERIFY2(std::abs(placed.center().x() - (main & screen).center().x()) <= 1, said);
+        QVERIFY2(placed.top() > menuBar.bottom(), said);
+    }
+}
+
+void ListsInMainWindowTest::keepsThePlaceItWasMovedTo()
+{
+    ShownForm s;
+    Form1& f = *s.form;
+    const QRect screen = f.screen()->availableGeometry();
+    f.setGeometry(screen);
+    ListsWindow* lists = OpenLists(f, board_);
+    QVERIFY(QTest::qWaitForWindowExposed(lists));
+    const QRect menuBar(f.menuBar()->mapToGlobal(QPoint(0, 0)), f.menuBar()->size());
+
+    // Moved by the user to a place of its own, closed and opened again: it stays there.
+    const QPoint chosen(screen.left() + 20, menuBar.bottom() + 30);
+    lists->move(chosen);
+    QTRY_COMPARE(lists->frameGeometry().topLeft(), chosen);
+    lists->close();
+    f.mnuLists->trigger();
+    QVERIFY(lists->isVisible());
+    QCOMPARE(lists->frameGeometry().topLeft(), chosen);
+
+    // Moved over the menu bar, it opens again clear of it.
+    lists->move(screen.left() + 20, menuBar.top());
+    lists->close();
+    f.mnuLists->trigger();
+    QVERIFY(!lists->frameGeometry().intersects(menuBar));
+    QVERIFY(screen.contains(lists->frameGeometry()));
 }
 
 QTEST_MAIN(ListsInMainWindowTest)
