@@ -11,6 +11,7 @@
 #include "lists/list_view.h"
 #include "lists/name_order.h"
 #include "lists/save_csv.h"
+#include "platform/window_place.h"
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -241,6 +242,8 @@ void FixtureCheckWindow::closeEvent(QCloseEvent* event)
 
 void FixtureCheckWindow::Present()
 {
+    if (!isVisible())
+        PlaceModelessWindow(*this);
     show();
     raise();
     activateWindow();

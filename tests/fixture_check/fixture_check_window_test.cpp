@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -74,6 +76,7 @@ class FixtureCheckWindowTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void opensOverTheMainWindowClearOfItsMenuBar();
     void keyAndMenuOpenTheWindowOnceABoardIsLoaded();
     void settingsCheckAgainAtOnce();
     void aProbeSizeGivenByHand();
@@ -250,6 +253,25 @@ void FixtureCheckWindowTest::theWindowFollowsTheBoard()
     // And the rows still show the board that stays.
     ActivateFinding(*check, QStringLiteral("N1"));
     QVERIFY(s.form->stbPanel1->text().startsWith(QStringLiteral("Nail:N1 Net:GND")));
+}
+
+// With the main window over the whole screen, as maximised, there is no room beside it:
+// the window opens over it, on the screen and below its menu bar.
+void FixtureCheckWindowTest::opensOverTheMainWindowClearOfItsMenuBar()
+{
+    ShownForm s;
+    const QRect screen = s.form->screen()->availableGeometry();
+    const QRect frame = s.form->frameGeometry(), client = s.form->geometry();
+    s.form->setGeometry(screen.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                        client.right() - frame.right(), client.bottom() - frame.bottom()));
+    QTRY_COMPARE(s.form->frameGeometry(), screen);
+    FixtureCheckWindow* check = OpenCheck(*s.form, inches_);
+    QVERIFY(check);
+    const QRect placed = check->frameGeometry();
+    const QRect menuBar(s.form->menuBar()->mapToGlobal(QPoint(0, 0)), s.form->menuBar()->size());
+    QVERIFY(screen.contains(placed));
+    QVERIFY(placed.top() > menuBar.bottom());
+    QVERIFY(std::abs(placed.center().x() - screen.center().x()) <= 1);
 }
 
 void FixtureCheckWindowTest::savedAsShown()

@@ -214,6 +214,7 @@ void Form1Test::boardItemsShowTheirKeys_data()
     QTest::newRow("Lists...") << QStringLiteral("mnuLists") << int(Qt::Key_L);
     QTest::newRow("Show Other Side") << QStringLiteral("mnuOtherSide") << int(Qt::Key_O);
     QTest::newRow("Measure") << QStringLiteral("mnuMeasure") << int(Qt::Key_M);
+    QTest::newRow("Fixture Check...") << QStringLiteral("mnuFixtureCheck") << int(Qt::Key_K);
 }
 
 // Every item of the Board menu names its key after a tab, as text only: the key map
@@ -250,6 +251,9 @@ void Form1Test::boardItemsShowTheirKeys()
     if (name == QLatin1String("mnuLists"))
         QTRY_VERIFY(f.findChild<QWidget*>(QStringLiteral("frmLists")) &&
                     f.findChild<QWidget*>(QStringLiteral("frmLists"))->isVisible());
+    else if (name == QLatin1String("mnuFixtureCheck"))
+        QTRY_VERIFY(f.findChild<QWidget*>(QStringLiteral("frmFixtureCheck")) &&
+                    f.findChild<QWidget*>(QStringLiteral("frmFixtureCheck"))->isVisible());
     else if (name == QLatin1String("mnuOtherSide"))
         QVERIFY(s.v().showOtherSide && action->isChecked()); // twice would turn it off again
     else
