@@ -60,9 +60,10 @@ void ZoomToFit(Viewer& viewer)
 {
     BoardModel& m = viewer.model;
     const double W = viewer.canvas.Width(), H = viewer.canvas.Height();
-    // Reckoned from the picture's own scale: from the whole BoardScale, each Z would grow
-    // or shrink the board by the rounding of the last zoom (an eighth at a fit of 4.5).
-    const double scale = PictureScale(m);
+    // A board that fits at 30 twips a unit or less is fitted from the picture's own scale:
+    // from the whole BoardScale each Z would grow or shrink it by the rounding of the last
+    // zoom, an eighth at a fit of 4.5. Every other board fits from BoardScale, as it always has.
+    const double scale = m.ZoomFloor <= 30 ? PictureScale(m) : m.BoardScale;
     const double factor = H / m.SpanY > W / m.SpanX ? 0.9 * W / (scale * m.SpanX) : 0.9 * H / (scale * m.SpanY);
     ZoomAbout(m, float(factor), 0, 0);
     PanBy(viewer, float(W / 2 - m.CentreX), float(H / 2 - m.CentreY));
