@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-struct CheckBoardSpec {
+struct BoardPlan {
     struct Point {
         double x, y;
         int group;
@@ -27,9 +27,9 @@ struct CheckBoardSpec {
     std::vector<Nail> nails;
 
     // The same board with every coordinate times `factor`: in another unit.
-    CheckBoardSpec Scaled(double factor) const
+    BoardPlan Scaled(double factor) const
     {
-        CheckBoardSpec s = *this;
+        BoardPlan s = *this;
         for (Point& p : s.outline)
             p.x *= factor, p.y *= factor;
         for (Pin& p : s.pins)
@@ -73,9 +73,9 @@ struct CheckBoardSpec {
 //   unknown-type top U1 SPRING
 // and nothing for the pairs and nails just outside each limit (P3 P4, M3 M4, E2, C2, N7)
 // nor for empty nets (N4 on an unnamed pin, N5 on none) and a nail on its pin's net (N6).
-inline CheckBoardSpec RuleBoard()
+inline BoardPlan RuleBoard()
 {
-    CheckBoardSpec b;
+    BoardPlan b;
     b.outline = {{0, 0, 1}, {5, 0, 1}, {5, 3, 1}, {0, 3, 1}, {0, 0, 1},
                  {2, 1, 2}, {3, 1, 2}, {3, 2, 2}, {2, 2, 2}, {2, 1, 2}};
     b.pins = {{1.0, 1.5, 1, "U1", "1", "VCC"},  {3.5, 0.5, 0, "J1", "1", "SIG"}, {4.0, 2.0, 1, "R1", "1", "GND"},

@@ -154,9 +154,9 @@ private slots:
     void badOptionsAndBoards();
 
 private:
-    QString Write(const QString& name, const CheckBoardSpec& spec)
+    QString Write(const QString& name, const BoardPlan& plan)
     {
-        return WriteBoard(dir_, name, spec.Tables());
+        return WriteBoard(dir_, name, plan.Tables());
     }
     QTemporaryDir dir_;
     QString inches_;
@@ -284,14 +284,14 @@ std::optional<double> SizeOfType(const QString& type)
     return mm ? value / 25.4 : value / 1000;
 }
 
-double SegmentDistance(double px, double py, const CheckBoardSpec::Point& a, const CheckBoardSpec::Point& b)
+double SegmentDistance(double px, double py, const BoardPlan::Point& a, const BoardPlan::Point& b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
     const double t = l2 == 0 ? 0 : std::clamp(((px - a.x) * dx + (py - a.y) * dy) / l2, 0.0, 1.0);
     return std::hypot(px - a.x - t * dx, py - a.y - t * dy);
 }
 
-std::vector<Found> PairByPair(const CheckBoardSpec& b, double edge, double touch, double defaultProbe)
+std::vector<Found> PairByPair(const BoardPlan& b, double edge, double touch, double defaultProbe)
 {
     const auto shortOf = [](double d, double limit) { return d < limit * (1 - 1e-9); };
     const auto side = [](bool top) { return top ? QStringLiteral("top") : QStringLiteral("bottom"); };
@@ -345,14 +345,14 @@ std::vector<Found> PairByPair(const CheckBoardSpec& b, double edge, double touch
 // A board of nails and pins strewn over 2 by 2 inches on a grid of 5 mils, so places
 // coincide and distances fall exactly on limits; some nails off the board, names and nets
 // repeated.
-CheckBoardSpec RandomBoard(quint32 seed)
+BoardPlan RandomBoard(quint32 seed)
 {
     QRandomGenerator random(seed);
     const auto place = [&random](double from, double to) {
         return std::round((from + random.generateDouble() * (to - from)) * 200) / 200;
     };
     const auto pick = [&random](const QStringList& from) { return from[random.bounded(int(from.size()))]; };
-    CheckBoardSpec b;
+    BoardPlan b;
     b.outline = {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}, {0, 0, 1}, {0.6, 0.6, 2}, {1.4, 0.7, 2}, {0.9, 1.3, 2}, {0.6, 0.6, 2}};
     const QStringList nets{"A", "B", "a", "C", ""};
     for (int k = 0; k < 400; ++k)
@@ -394,7 +394,7 @@ void CheckInspectTest::randomBoardsAgainstPairByPair()
     QFETCH(double, edge);
     QFETCH(double, touch);
     QFETCH(double, defaultProbe);
-    const CheckBoardSpec board = RandomBoard(seed);
+    const BoardPlan board = RandomBoard(seed);
     const QJsonObject check =
         CheckJson(Write(QStringLiteral("random%1").arg(seed), board),
                   {"--unit", "inch", "--edge", QString::number(edge, 'g', 17), "--touch",
