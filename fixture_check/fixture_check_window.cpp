@@ -235,17 +235,10 @@ void FixtureCheckWindow::ShowFindingOnBoard(const QModelIndex& index)
 void FixtureCheckWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    // The keys go back to the board: without a window manager nothing else would take them.
-    if (QWidget* owner = parentWidget(); owner && owner->isVisible())
-        owner->activateWindow();
+    ReturnKeysToOwner(*this);
 }
 
 void FixtureCheckWindow::Present()
 {
-    if (!isVisible())
-        PlaceModelessWindow(*this);
-    show();
-    raise();
-    activateWindow();
-    txtFilter->setFocus();
+    PresentModelessWindow(*this, *txtFilter);
 }

@@ -143,18 +143,11 @@ void ListsWindow::FillTab(int index)
 void ListsWindow::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    // The keys go back to the board: without a window manager nothing else would take them.
-    if (QWidget* owner = parentWidget(); owner && owner->isVisible())
-        owner->activateWindow();
+    ReturnKeysToOwner(*this);
 }
 
 void ListsWindow::Present()
 {
-    if (!isVisible())
-        PlaceModelessWindow(*this);
-    show();
-    raise();
-    activateWindow();
     const ListTab& shown = tabs->currentIndex() == 1 ? nets : tabs->currentIndex() == 2 ? nails : parts;
-    shown.filter->setFocus();
+    PresentModelessWindow(*this, *shown.filter);
 }

@@ -73,3 +73,19 @@ void PlaceModelessWindow(QWidget& window)
     // A window's position is that of its frame.
     window.move(place.topLeft());
 }
+
+void PresentModelessWindow(QWidget& window, QWidget& focus)
+{
+    if (!window.isVisible())
+        PlaceModelessWindow(window);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    focus.setFocus();
+}
+
+void ReturnKeysToOwner(QWidget& window)
+{
+    if (QWidget* owner = window.parentWidget(); owner && owner->isVisible())
+        owner->activateWindow();
+}

@@ -19,3 +19,10 @@ QRect ModelessWindowFrame(const QRect& ownerFrame, const QRect& menuBar, QSize f
 // Places `window`, about to be shown, by the window of its parent as above. Until the
 // window manager has framed it, its frame is taken to be as thick as the owner's.
 void PlaceModelessWindow(QWidget& window);
+
+// Shows a modeless window in front with the keyboard in `focus`, placed as above when it
+// was hidden.
+void PresentModelessWindow(QWidget& window, QWidget& focus);
+// What a modeless window does as it closes: the keys go back to its owner, which nothing
+// else would give them to without a window manager.
+void ReturnKeysToOwner(QWidget& window);
