@@ -2,7 +2,6 @@
 #include "bench/fixture_check_rows.h"
 
 #include "bench/bench_table.h"
-#include "display/file_frame.h"
 #include "display/viewer.h"
 #include "fixture_check/fixture_check.h"
 #include "fixture_check/fixture_check_window.h"
@@ -14,12 +13,8 @@
 
 Samples WholeCheck(const Viewer& viewer, int runs)
 {
-    const BoardModel& model = viewer.model;
-    const FileFrame& frame = viewer.fileFrame;
     return Measure(runs, [&] {
-        const CheckBoard board = TakeCheckBoard(
-            model, ToFileUnits::Through([&](QPointF canvas) { return FilePoint(model, frame, canvas); }),
-            NameOrder::Natural);
+        const CheckBoard board = TakeCheckBoard(viewer.model, NameOrder::Natural);
         const CheckResult result = CheckFixture(board, DefaultCheckSettings(board));
         if (result.findings.empty() && !board.nails.empty())
             std::printf("|       | (no findings)\n");
@@ -43,7 +38,7 @@ void FixtureCheckRows(const Viewer& viewer, Dialogs& dialogs, const QString& nam
         std::max(3, runs / 4),
         [&] {
             window = std::make_unique<FixtureCheckWindow>(dialogs, [](const auto&) {});
-            window->Fill(viewer);
+            window->Fill(viewer.model);
             window->Present();
             paint();
         },

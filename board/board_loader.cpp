@@ -165,10 +165,13 @@ bool ReadOutline(BoardDatabase& db, const RowReader& reader, BoardContents& boar
     const double scale = board.BoardScale;
     const qsizetype n = rs.RowCount();
     board.Outline.resize(static_cast<size_t>(n));
+    board.OutlineInFile.resize(static_cast<size_t>(n));
     for (qsizetype k = 0; k < n; ++k) {
         OutlinePoint& p = board.Outline[static_cast<size_t>(k)];
-        p.x = reader.Scaled(rs, src, x, k, scale);
-        p.y = reader.Scaled(rs, src, y, k, -scale);
+        FilePlace& place = board.OutlineInFile[static_cast<size_t>(k)];
+        place = {reader.Number(rs, src, x, k), reader.Number(rs, src, y, k)};
+        p.x = reader.Scaled(place.x, rs, src, x, k, scale);
+        p.y = reader.Scaled(place.y, rs, src, y, k, -scale);
         p.r = reader.NumberThroughText(rs, src, r, k);
         p.group = grouped ? reader.Group(rs, src, group, k) : int16_t(0);
         rs.MoveNext();
@@ -178,24 +181,27 @@ bool ReadOutline(BoardDatabase& db, const RowReader& reader, BoardContents& boar
 
 // Runs one statement and fills an array from its rows, or shows `missing` and leaves one
 // default element when it returns none (and says so in `loadedEmpty`). The array is sized
-// once from the exact row count.
+// once from the exact row count; `places`, when given, alike, each row's place in the file
+// beside its record.
 template <typename Record, typename Fill>
 std::vector<Record> ReadArray(BoardDatabase& db, const QString& sql, const QString& missing, Dialogs& dialogs,
-                              bool& loadedEmpty, Fill fill)
+                              bool& loadedEmpty, Fill fill, std::vector<FilePlace>* places = nullptr)
 {
     ResultSet rs = RunBoardStatement(db, sql);
     std::vector<Record> records;
     loadedEmpty = rs.IsEmpty();
+    const size_t n = loadedEmpty ? 1 : static_cast<size_t>(rs.RowCount());
+    records.resize(n);
+    if (places)
+        places->assign(n, FilePlace{});
     if (loadedEmpty) {
         rs.Close();
         dialogs.MessageBox(missing, Dialogs::Icon::Error);
-        records.resize(1);
         return records;
     }
-    const qsizetype n = rs.RowCount();
-    records.resize(static_cast<size_t>(n));
-    for (qsizetype k = 0; k < n; ++k) {
-        fill(rs, k, records[static_cast<size_t>(k)]);
+    FilePlace unused;
+    for (size_t k = 0; k < n; ++k) {
+        fill(rs, qsizetype(k), records[k], places ? (*places)[k] : unused);
         rs.MoveNext();
     }
     return records;
@@ -212,9 +218,11 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
                 y = Column(QStringLiteral("Y")), pin = Column(QStringLiteral("Pin")),
                 layer = Column(QStringLiteral("Layer")), name = Column(QStringLiteral("Name")),
                 net = Column(QStringLiteral("Net")),
-                part = Column(QStringLiteral("Part"))](const ResultSet& rs, qsizetype k, PinRecord& p) {
-            p.x = reader.Scaled(rs, src, x, k, scale);
-            p.y = reader.Scaled(rs, src, y, k, -scale);
+                part = Column(QStringLiteral("Part"))](const ResultSet& rs, qsizetype k, PinRecord& p,
+                                                       FilePlace& place) {
+            place = {reader.Number(rs, src, x, k), reader.Number(rs, src, y, k)};
+            p.x = reader.Scaled(place.x, rs, src, x, k, scale);
+            p.y = reader.Scaled(place.y, rs, src, y, k, -scale);
             p.pin = reader.Int16(rs, src, pin, k);
             p.layer = reader.Int16(rs, src, layer, k);
             p.name = reader.Text(rs, src, name, k);
@@ -224,11 +232,12 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
         };
     };
     board.TopPins = ReadArray<PinRecord>(db, BoardStatements::TopPins, QStringLiteral("No fond the Top pin"),
-                                         dialogs, board.LoadedEmpty.TopPins, pins(TopPinsSource));
+                                         dialogs, board.LoadedEmpty.TopPins, pins(TopPinsSource),
+                                         &board.TopPinsInFile);
     step();
     board.BottomPins =
         ReadArray<PinRecord>(db, BoardStatements::BottomPins, QStringLiteral("No fond the  Bottom Pin  "),
-                             dialogs, board.LoadedEmpty.BottomPins, pins(BottomPinsSource));
+                             dialogs, board.LoadedEmpty.BottomPins, pins(BottomPinsSource), &board.BottomPinsInFile);
     step();
 
     // The margin round a part's pins, grown with the scale like the pins' markers.
@@ -237,7 +246,7 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
         return [&reader, &src, scale, m, colour = settings.PartColour, x1 = Column(QStringLiteral("X1")),
                 x2 = Column(QStringLiteral("X2")), y1 = Column(QStringLiteral("Y1")),
                 y2 = Column(QStringLiteral("Y2")),
-                name = Column(QStringLiteral("name"))](const ResultSet& rs, qsizetype k, PartBox& box) {
+                name = Column(QStringLiteral("name"))](const ResultSet& rs, qsizetype k, PartBox& box, FilePlace&) {
             box.x1 = reader.Scaled(rs, src, x1, k, scale, -m);
             box.x2 = reader.Scaled(rs, src, x2, k, scale, m);
             box.y1 = reader.Scaled(rs, src, y1, k, scale, -m);
@@ -259,9 +268,11 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
         return [&reader, &src, scale, colour = settings.PinColour, x = Column(QStringLiteral("X")),
                 y = Column(QStringLiteral("Y")), grid = Column(QStringLiteral("Grid")),
                 name = Column(QStringLiteral("Nail")), net = Column(QStringLiteral("NetName")),
-                type = Column(QStringLiteral("Type"))](const ResultSet& rs, qsizetype k, NailRecord& nail) {
-            nail.x = reader.Scaled(rs, src, x, k, scale);
-            nail.y = reader.Scaled(rs, src, y, k, -scale);
+                type = Column(QStringLiteral("Type"))](const ResultSet& rs, qsizetype k, NailRecord& nail,
+                                                       FilePlace& place) {
+            place = {reader.Number(rs, src, x, k), reader.Number(rs, src, y, k)};
+            nail.x = reader.Scaled(place.x, rs, src, x, k, scale);
+            nail.y = reader.Scaled(place.y, rs, src, y, k, -scale);
             nail.grid = reader.Text(rs, src, grid, k);
             nail.nail = reader.Text(rs, src, name, k);
             nail.netName = reader.Text(rs, src, net, k);
@@ -271,11 +282,11 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
     };
     board.BottomNails =
         ReadArray<NailRecord>(db, BoardStatements::BottomNails, QStringLiteral("No fond the Bottom nail"),
-                              dialogs, board.LoadedEmpty.BottomNails, nails(BottomNailsSource));
+                              dialogs, board.LoadedEmpty.BottomNails, nails(BottomNailsSource), &board.BottomNailsInFile);
     step();
     board.TopNails =
         ReadArray<NailRecord>(db, BoardStatements::TopNails, QStringLiteral("No fond the Top Nail"), dialogs,
-                              board.LoadedEmpty.TopNails, nails(TopNailsSource));
+                              board.LoadedEmpty.TopNails, nails(TopNailsSource), &board.TopNailsInFile);
 }
 
 // The new board replaces the old one whole: its records, size, centre and scale, shown

@@ -7,3 +7,10 @@ void ClearMarkLists(BoardModel& model)
                           &model.BottomPartMarks, &model.TopNailMarks, &model.BottomNailMarks})
         list->clear();
 }
+
+QString PinLabel(const PinRecord& pin)
+{
+    QString label;
+    label.reserve(pin.part.size() + 1 + pin.name.size());
+    return label.append(pin.part).append(QLatin1Char('.')).append(pin.name);
+}

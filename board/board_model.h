@@ -38,6 +38,11 @@ struct NailRecord {
     QString nail{}, type{}, grid{}, netName{};
 };
 
+// Where a point lies in the board file, in the file's own units, y upwards, as read.
+struct FilePlace {
+    double x = 0, y = 0;
+};
+
 // Which arrays a load filled with one default element because their statement returned no
 // rows: that element stands for nothing on the board.
 struct LoadedEmptyArrays {
@@ -54,6 +59,12 @@ struct BoardContents {
     std::vector<PartBox> TopParts, BottomParts;
     std::vector<NailRecord> TopNails, BottomNails;
     LoadedEmptyArrays LoadedEmpty{};
+    // The places the file gives the points of the arrays of the same names, element for
+    // element: the view commands move the records, these stay. What compares or checks
+    // boards measures here, free of the rounding of the picture.
+    std::vector<FilePlace> OutlineInFile;
+    std::vector<FilePlace> TopPinsInFile, BottomPinsInFile;
+    std::vector<FilePlace> TopNailsInFile, BottomNailsInFile;
 
     int32_t BoardScale = 250;
     // The picture's own scale over BoardScale: 1 at a load, then moved by the rounding of
@@ -99,6 +110,9 @@ struct BoardModel : BoardContents {
     bool NavigatorImageSide = false;
     bool NavigatorStale = false;
 };
+
+// A pin as people name it: its part, ".", its name ("U7.3").
+QString PinLabel(const PinRecord& pin);
 
 // Empties the six mark lists; colour codes stay as they are.
 void ClearMarkLists(BoardModel& model);

@@ -118,10 +118,21 @@ std::optional<double> RowReader::MaybeNumber(const ResultSet& rs, const RowSourc
     return Number(rs, src, column, 0);
 }
 
+double RowReader::Scaled(double value, const ResultSet& rs, const RowSource& src, const Column& column,
+                         qsizetype row, double factor) const
+{
+    return Scaled(rs, src, column, row, factor, 0, value);
+}
+
 double RowReader::Scaled(const ResultSet& rs, const RowSource& src, const Column& column, qsizetype row,
                          double factor, double offset) const
 {
-    const double v = Number(rs, src, column, row);
+    return Scaled(rs, src, column, row, factor, offset, Number(rs, src, column, row));
+}
+
+double RowReader::Scaled(const ResultSet& rs, const RowSource& src, const Column& column, qsizetype row,
+                         double factor, double offset, double v) const
+{
     const double scaled = v * factor + offset;
     if (!std::isfinite(scaled))
         Refuse(src, column.Name(), row, Value(rs, src, column), Kind::Number,

@@ -55,6 +55,9 @@ public:
     // value x factor + offset, refused when the result leaves the range of a double.
     double Scaled(const ResultSet& rs, const RowSource& src, const Column& column, qsizetype row,
                   double factor, double offset = 0) const;
+    // The same of a value already read from that cell.
+    double Scaled(double value, const ResultSet& rs, const RowSource& src, const Column& column, qsizetype row,
+                  double factor) const;
     // The value's text form read as a number (the outline's r).
     double NumberThroughText(const ResultSet& rs, const RowSource& src, const Column& column,
                              qsizetype row) const;
@@ -68,6 +71,8 @@ private:
 
     int Index(const ResultSet& rs, const RowSource& src, const Column& column) const;
     std::optional<double> PlainNumber(const ResultSet& rs, const RowSource& src, const Column& column) const;
+    double Scaled(const ResultSet& rs, const RowSource& src, const Column& column, qsizetype row, double factor,
+                  double offset, double value) const;
     [[noreturn]] void Refuse(const RowSource& src, const QString& resultColumn, qsizetype row,
                              const QVariant& value, Kind kind, const QString& refusal = {}) const;
     template <typename Convert>

@@ -18,13 +18,11 @@ size_t RecordCount(const std::vector<Record>& records, bool loadedEmpty)
     return loadedEmpty ? 0 : records.size();
 }
 
-std::vector<CheckPin> PinsOf(const std::vector<PinRecord>& pins, bool loadedEmpty, const ToFileUnits& toFile)
+std::vector<CheckPin> PinsOf(const std::vector<FilePlace>& places, bool loadedEmpty)
 {
-    std::vector<CheckPin> taken(RecordCount(pins, loadedEmpty));
-    for (size_t i = 0; i < taken.size(); ++i) {
-        const QPointF p = toFile(QPointF(pins[i].x, pins[i].y));
-        taken[i] = {p.x(), p.y(), uint32_t(i), 0};
-    }
+    std::vector<CheckPin> taken(RecordCount(places, loadedEmpty));
+    for (size_t i = 0; i < taken.size(); ++i)
+        taken[i] = {places[i].x, places[i].y, uint32_t(i), 0};
     return taken;
 }
 
@@ -140,52 +138,32 @@ void NumberTypes(CheckBoard& board)
 
 } // namespace
 
-ToFileUnits ToFileUnits::Through(const std::function<QPointF(QPointF)>& toFile)
-{
-    // Three points far apart, so the rounding of each is a tiny part of the differences.
-    constexpr double Far = 1e6;
-    const QPointF o = toFile({0, 0}), x = toFile({Far, 0}), y = toFile({0, Far});
-    return {(x.x() - o.x()) / Far, (y.x() - o.x()) / Far, o.x(), (x.y() - o.y()) / Far, (y.y() - o.y()) / Far, o.y()};
-}
-
-ToFileUnits FileUnitsAtLoad(const BoardModel& model)
-{
-    const double scale = model.BoardScale;
-    return {1 / scale, 0, 0, 0, -1 / scale, 0};
-}
-
-CheckBoard TakeCheckBoard(const BoardModel& model, const ToFileUnits& toFile, NameOrder order)
+CheckBoard TakeCheckBoard(const BoardModel& model, NameOrder order)
 {
     CheckBoard board;
     board.model = &model;
     board.boardWidth = model.BoardWidth;
     board.boardHeight = model.BoardHeight;
     const LoadedEmptyArrays& empty = model.LoadedEmpty;
-    board.topPins = PinsOf(model.TopPins, empty.TopPins, toFile);
-    board.bottomPins = PinsOf(model.BottomPins, empty.BottomPins, toFile);
+    // A model made otherwise than by a load has no places: nothing to check.
+    if (model.TopPinsInFile.size() != model.TopPins.size() || model.BottomPinsInFile.size() != model.BottomPins.size() ||
+        model.TopNailsInFile.size() != model.TopNails.size() ||
+        model.BottomNailsInFile.size() != model.BottomNails.size() || model.OutlineInFile.size() != model.Outline.size())
+        return board;
+    board.topPins = PinsOf(model.TopPinsInFile, empty.TopPins);
+    board.bottomPins = PinsOf(model.BottomPinsInFile, empty.BottomPins);
     for (bool top : {true, false}) {
-        const auto& nails = top ? model.TopNails : model.BottomNails;
-        const size_t n = RecordCount(nails, top ? empty.TopNails : empty.BottomNails);
-        for (size_t i = 0; i < n; ++i) {
-            const QPointF p = toFile(QPointF(nails[i].x, nails[i].y));
-            board.nails.push_back({p.x(), p.y(), top, uint32_t(i), 0, 0, 0});
-        }
+        const auto& places = top ? model.TopNailsInFile : model.BottomNailsInFile;
+        const size_t n = RecordCount(places, top ? empty.TopNails : empty.BottomNails);
+        for (size_t i = 0; i < n; ++i)
+            board.nails.push_back({places[i].x, places[i].y, top, uint32_t(i), 0, 0, 0});
     }
     board.outline.reserve(model.Outline.size());
-    for (const OutlinePoint& point : model.Outline) {
-        const QPointF p = toFile(QPointF(point.x, point.y));
-        board.outline.push_back({p.x(), p.y(), point.group});
-    }
+    for (size_t k = 0; k < model.Outline.size(); ++k)
+        board.outline.push_back({model.OutlineInFile[k].x, model.OutlineInFile[k].y, model.Outline[k].group});
     RankNames(board, order);
     NumberTypes(board);
     NumberNets(board);
     board.nearby = NailsByPlace(board);
     return board;
-}
-
-QString PinLabel(const PinRecord& pin)
-{
-    QString label;
-    label.reserve(pin.part.size() + 1 + pin.name.size());
-    return label.append(pin.part).append(QLatin1Char('.')).append(pin.name);
 }

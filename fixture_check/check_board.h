@@ -6,10 +6,8 @@
 // model, which must outlive it.
 #include "board/board_model.h"
 #include "lists/name_order.h"
-#include <QPointF>
 #include <QStringView>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 struct CheckNail {
@@ -56,20 +54,7 @@ struct CheckBoard {
     }
 };
 
-// Where a point of the model lies in the file's units. Zoom, pan, turn and rotate move every
-// point alike, so one affine map takes them all back.
-struct ToFileUnits {
-    double xx = 1, xy = 0, x0 = 0; // file x = xx * canvas x + xy * canvas y + x0
-    double yx = 0, yy = 1, y0 = 0; // file y likewise
-    QPointF operator()(QPointF p) const { return {xx * p.x() + xy * p.y() + x0, yx * p.x() + yy * p.y() + y0}; }
-    // The map that agrees with `toFile`, worked out from three points of it.
-    static ToFileUnits Through(const std::function<QPointF(QPointF)>& toFile);
-};
-// For a model just loaded, before any view change: the load's own scale, y turned back up.
-ToFileUnits FileUnitsAtLoad(const BoardModel& model);
+// The board of a load, at the places its file gives (whatever the view); the placeholder a
+// load leaves in an empty array is no nail and no pin.
+CheckBoard TakeCheckBoard(const BoardModel& model, NameOrder order);
 
-// The placeholder a load leaves in an empty array is no nail and no pin.
-CheckBoard TakeCheckBoard(const BoardModel& model, const ToFileUnits& toFile, NameOrder order);
-
-// A pin as findings name it: its part, ".", its name.
-QString PinLabel(const PinRecord& pin);

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+struct BoardModel;
 struct Viewer;
 
 class FixtureCheckWindow : public QWidget
@@ -33,9 +34,9 @@ public:
     FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner = nullptr);
     ~FixtureCheckWindow() override;
 
-    // Checks the board the viewer shows, in the file's own units. A new board's unit is
-    // guessed afresh; the limits and the sizes given by hand stay the same lengths.
-    void Fill(const Viewer& viewer);
+    // Checks the board just loaded, in the file's own units. A new board's unit is guessed
+    // afresh; the limits and the sizes given by hand stay the same lengths.
+    void Fill(const BoardModel& board);
     // Shows the window in front, with the focus in the findings' filter.
     void Present();
 

@@ -18,7 +18,7 @@ void Form1::ShowFixtureCheck()
     if (!fixtureCheck_) {
         fixtureCheck_ = new FixtureCheckWindow(
             dialogs_, [this](const std::function<void(Viewer&)>& routine) { Run(routine); }, this);
-        fixtureCheck_->Fill(viewer_);
+        fixtureCheck_->Fill(viewer_.model);
     }
     fixtureCheck_->Present();
 }
