@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 float MarkerSize(const BoardModel& model)
 {
     return float(double(model.BoardScale) / model.MarkerDivisor);
 }
+
+namespace {
 
 // Whether a name drawn at this height may leave a pixel where the surface writes.
 bool NameMayShow(const Surface::Rows& rows, float y)
@@ -142,8 +142,11 @@ void RedrawBoard(Viewer& viewer)
     Surface& canvas = viewer.canvas;
     canvas.SetBackdrop(nullptr);
     canvas.ClearDrawing();
-    canvas.DrawInBands(
-        [&viewer](Surface& band) { DrawBoard(band, viewer.model, viewer.showPartNames, viewer.showOtherSide); });
+    canvas.DrawInBands([&viewer](Surface& band) {
+        DrawBoard(band, viewer.model, viewer.showPartNames, viewer.showOtherSide);
+        if (viewer.drawOver)
+            viewer.drawOver(band, viewer);
+    });
     DrawNavigator(viewer);
     viewer.sideLabel = viewer.model.ShowingTop ? QStringLiteral("TOP") : QStringLiteral("Bottom");
 }

@@ -7,13 +7,17 @@ struct Viewer;
 class Surface;
 
 // Clears the canvas and draws the outline, the pins, part boxes and nails of the side
-// shown, then the navigator, then sets the side label. Changes nothing in the model.
+// shown, and what the viewer's drawOver adds, then the navigator, then sets the side
+// label. Changes nothing in the model.
 void RedrawBoard(Viewer& viewer);
 // The board as the canvas shows it, without the navigator: the layers of the side shown
 // in drawing order, each announced with BeginLayer, onto a surface that is not cleared.
 // Every picture of the board, on the screen or in a file, is drawn by this. With
 // showOtherSide the side not shown comes first, faded, as the layer "other-side".
 void DrawBoard(Surface& canvas, const BoardModel& model, bool showPartNames, bool showOtherSide = false);
+
+// The half-size of a nail's diamond and the radius of a pin's circle, in twips.
+float MarkerSize(const BoardModel& model);
 
 // The layers, each onto the canvas without clearing it.
 // Red segments between consecutive points of equal group, every coordinate divided by

@@ -46,6 +46,10 @@ struct Viewer {
     QPointer<QWidget> NailDetailWindow{};     // frmNailDetail, created on first use, owned by its parent
     std::function<void()> showLists{};        // opens the Lists window; the main window sets it
     std::function<void()> showFixtureCheck{}; // opens the Fixture Check window, likewise
+    std::function<void()> compareWith{};      // asks for a board to compare with, likewise
+    // Drawn over the board at each redraw of the canvas, on every band at once, while a
+    // window that marks the board is open (the Compare window); it must only read.
+    std::function<void(Surface& band, const Viewer& viewer)> drawOver{};
 
     FileFrame fileFrame{};                    // taken at each load: the way back to file units
     MeasureState measure{};

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixture_check/fixture_check_window.h"
 
-#include "display/file_frame.h"
 #include "display/viewer.h"
 #include "fixture_check/check_summary.h"
 #include "fixture_check/findings_table_model.h"
@@ -177,15 +176,11 @@ QDoubleSpinBox* FixtureCheckWindow::AddLimit(const QString& name)
     return limit;
 }
 
-void FixtureCheckWindow::Fill(const Viewer& viewer)
+void FixtureCheckWindow::Fill(const BoardModel& board)
 {
     findings_->Show(nullptr, nullptr);
-    const BoardModel& model = viewer.model;
-    const FileFrame& frame = viewer.fileFrame;
     checker_.reset();
-    const ToFileUnits toFile =
-        ToFileUnits::Through([&model, &frame](QPointF canvas) { return FilePoint(model, frame, canvas); });
-    board_ = std::make_unique<CheckBoard>(TakeCheckBoard(model, toFile, NameOrder::Natural));
+    board_ = std::make_unique<CheckBoard>(TakeCheckBoard(board, NameOrder::Natural));
     checker_ = std::make_unique<FixtureChecker>(*board_);
     // The lengths set for the board before stay; the unit is this board's.
     const CheckSettings guessed = DefaultCheckSettings(*board_);
@@ -228,8 +223,8 @@ void FixtureCheckWindow::ShowFindingOnBoard(const QModelIndex& index)
 {
     if (!index.isValid() || !board_)
         return;
-    const FindingPlaces places = PlacesOf(*board_, findings_->FindingAt(index.row()));
-    run_([&places](Viewer& viewer) { ShowFinding(viewer, places); });
+    const MarkedPlaces places = PlacesOf(*board_, findings_->FindingAt(index.row()));
+    run_([&places](Viewer& viewer) { ShowPlaces(viewer, places); });
 }
 
 void FixtureCheckWindow::closeEvent(QCloseEvent* event)

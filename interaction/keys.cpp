@@ -142,6 +142,10 @@ void FormKeyDown(Viewer& viewer, int keyCode)
     case 'C':
         FindPart(viewer);
         break;
+    case 'D':
+        if (viewer.compareWith)
+            viewer.compareWith();
+        break;
     case 'K':
         if (viewer.showFixtureCheck)
             viewer.showFixtureCheck();

@@ -136,8 +136,12 @@ void FindPin(Viewer& viewer)
         RedrawBoard(viewer);
         return;
     }
-    const bool top = hit.startsWith(QLatin1Char('T'));
-    const size_t index = hit.mid(2).toULongLong();
+    ShowFoundPin(viewer, hit.startsWith(QLatin1Char('T')), hit.mid(2).toULongLong());
+}
+
+void ShowFoundPin(Viewer& viewer, bool top, size_t index)
+{
+    BoardModel& model = viewer.model;
     const PinRecord& pin = (top ? model.TopPins : model.BottomPins)[index];
     // The two sides' texts differ in their spacing; both are kept as users know them.
     if (top)

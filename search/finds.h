@@ -22,6 +22,9 @@ void FindNailsNamed(Viewer& viewer, const QStringList& names);
 // What the Nail find does with the first nail it marked: tells it in the status bar, then
 // turns the board to its side, zooms and centres it, and redraws.
 void ShowFoundNail(Viewer& viewer, bool top, size_t index);
+// What the Pin find does with the first pin it marked: tells it in the status bar, then
+// turns the board to its side, zooms and centres it, and redraws.
+void ShowFoundPin(Viewer& viewer, bool top, size_t index);
 // Every pin and nail on `net`; an empty net changes nothing.
 void FindNetNamed(Viewer& viewer, const QString& net);
 // Marks every pin named in a space-separated list of pin keys (U1.5); returns "T 12",

@@ -9,6 +9,7 @@
 #include "help/logo.h"
 #include "interaction/measure.h"
 #include "interaction/mouse.h"
+#include "compare/compare_window.h"
 #include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
 #include "platform/printer_page.h"
@@ -67,6 +68,11 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
     viewer_.owner = this;
     viewer_.showLists = [this] { ShowLists(); };
     viewer_.showFixtureCheck = [this] { ShowFixtureCheck(); };
+    viewer_.compareWith = [this] { mnuCompare_Click(); };
+    viewer_.drawOver = [this](Surface& band, const Viewer& viewer) {
+        if (compare_)
+            compare_->DrawMarks(band, viewer);
+    };
 
     // A fresh model holds the values the window starts with; only the command line is new.
     viewer_.model = BoardModel{};
@@ -96,10 +102,12 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
 Form1::~Form1()
 {
     qApp->removeEventFilter(this);
-    // The Lists and Fixture Check windows, children, would go only in ~QWidget, after the
-    // members: their tables read the board, which goes with viewer_.
+    // The Lists, Fixture Check and Compare windows, children, would go only in ~QWidget,
+    // after the members: their tables read the board, which goes with viewer_.
+    viewer_.drawOver = nullptr;
     delete lists_;
     delete fixtureCheck_;
+    delete compare_;
     // The controls go before the surfaces they show, which are members of this window.
     delete takeCentralWidget();
 }
@@ -244,6 +252,10 @@ void Form1::CreateMenus()
     mnuFixtureCheck->setObjectName(QStringLiteral("mnuFixtureCheck"));
     mnuFixtureCheck->setEnabled(false);
     connect(mnuFixtureCheck, &QAction::triggered, this, &Form1::ShowFixtureCheck);
+    mnuCompare = mnuBoard->addAction(QStringLiteral("Com&pare With...\tD"));
+    mnuCompare->setObjectName(QStringLiteral("mnuCompare"));
+    mnuCompare->setEnabled(false);
+    connect(mnuCompare, &QAction::triggered, this, &Form1::mnuCompare_Click);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -16,6 +16,7 @@
 
 class CanvasWidget;
 class FixtureCheckWindow;
+class CompareWindow;
 class ListsWindow;
 class Dialogs;
 class QAction;
@@ -65,6 +66,7 @@ public:
     QAction* mnuOtherSide = nullptr;
     QAction* mnuMeasure = nullptr;
     QAction* mnuFixtureCheck = nullptr;
+    QAction* mnuCompare = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpContents = nullptr;
     QAction* mnuHelpAbout = nullptr;
@@ -88,6 +90,9 @@ public:
     void ShowLists();
     // Board > Fixture Check and the key K: the Fixture Check window, made on first use and kept.
     void ShowFixtureCheck();
+    // Board > Compare With... and the key D: asks for board B, reads it and shows the Compare window.
+    void mnuCompare_Click();
+    void CompareWith(const QString& path);
 
 protected:
     bool event(QEvent* event) override;
@@ -135,4 +140,5 @@ private:
     bool describedMeasuring_ = false;          // and whether it tells of measuring
     QPointer<ListsWindow> lists_;             // a child window: it goes with this one
     QPointer<FixtureCheckWindow> fixtureCheck_; // likewise
+    QPointer<CompareWindow> compare_;         // likewise, made when a board B is first read
 };

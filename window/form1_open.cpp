@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_loader.h"
+#include "compare/compare_window.h"
 #include "display/file_frame.h"
 #include "display/navigator.h"
 #include "display/view_transform.h"
@@ -101,6 +102,9 @@ void Form1::OpenBoard(const QString& path)
     // The frame is taken before the first pan: the points still lie where the file put them.
     viewer_.fileFrame = TakeFileFrame(viewer_.model);
     viewer_.measure = {};
+    // Compared afresh before the first redraw: the old differences point into the old board.
+    if (compare_)
+        compare_->Fill(viewer_.model);
     // Nothing said of the board before stays: the last pin or nail clicked, its net's list.
     viewer_.statusText.clear();
     if (viewer_.NailDetailWindow)
@@ -112,9 +116,58 @@ void Form1::OpenBoard(const QString& path)
     if (lists_)
         lists_->Fill(viewer_.model);
     if (fixtureCheck_)
-        fixtureCheck_->Fill(viewer_);
+        fixtureCheck_->Fill(viewer_.model);
     EnableAllControls();
     Picture1->setEnabled(true);
     Picture1->setFocus();
     ShowViewerState();
+}
+
+void Form1::mnuCompare_Click()
+{
+    if (opening_)
+        return;
+    const std::optional<QString> chosen = dialogs_.OpenFile(QStringLiteral("*.qn|*.qn|*.*|*.*"));
+    if (chosen)
+        CompareWith(*chosen);
+}
+
+void Form1::CompareWith(const QString& path)
+{
+    if (opening_)
+        return;
+    if (!NamesExistingFile(path)) {
+        dialogs_.MessageBox(QStringLiteral("Can't find the file ") + path, Dialogs::Icon::Error);
+        return;
+    }
+    BusyPointer busy;
+    // Board B is read as board A is, into a model of its own: whatever happens, A and the
+    // Compare window stay as they were until B is whole.
+    auto b = std::make_unique<BoardModel>();
+    opening_ = true;
+    QString failure;
+    bool loaded = false;
+    try {
+        OpenProgress progress(prgOpening);
+        loaded = LoadBoard(*b, path, canvasSurface_.Width(), canvasSurface_.Height(), dialogs_, readerLimits,
+                           [&progress](const PagesRead& pages) { progress.Watch(pages); });
+    } catch (const LoadCancelled&) {
+        loaded = false;
+    } catch (const LoadError& error) {
+        failure = error.text();
+    } catch (const std::exception& error) {
+        failure = QStringLiteral("Cannot open the board file \"%1\": %2").arg(path, QString::fromLocal8Bit(error.what()));
+    }
+    opening_ = false;
+    if (!failure.isEmpty()) {
+        busy.Restore();
+        dialogs_.MessageBox(failure, Dialogs::Icon::Error);
+    }
+    if (!loaded)
+        return;
+    if (!compare_)
+        compare_ = new CompareWindow(
+            dialogs_, [this](const std::function<void(Viewer&)>& routine) { Run(routine); }, this);
+    compare_->Compare(viewer_.model, std::move(b), path);
+    compare_->Present();
 }

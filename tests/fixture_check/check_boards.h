@@ -3,61 +3,7 @@
 // Boards for the fixture check, written at run time: each rule met just inside and just
 // outside its limit, on a board of 5 by 3 inches that can be written in inches,
 // millimetres or mils.
-#include "tests/board/board_fixtures.h"
-#include <QString>
-#include <vector>
-
-struct BoardPlan {
-    struct Point {
-        double x, y;
-        int group;
-    };
-    struct Pin {
-        double x, y;
-        int layer; // 1 top, 2 bottom, 0 both
-        QString part, name, net;
-    };
-    struct Nail {
-        double x, y;
-        QString name, type, net;
-        bool top = true;
-    };
-    std::vector<Point> outline;
-    std::vector<Pin> pins;
-    std::vector<Nail> nails;
-
-    // The same board with every coordinate times `factor`: in another unit.
-    BoardPlan Scaled(double factor) const
-    {
-        BoardPlan s = *this;
-        for (Point& p : s.outline)
-            p.x *= factor, p.y *= factor;
-        for (Pin& p : s.pins)
-            p.x *= factor, p.y *= factor;
-        for (Nail& n : s.nails)
-            n.x *= factor, n.y *= factor;
-        return s;
-    }
-
-    BoardTables Tables() const
-    {
-        JetRows layout, pinRows, nailRows;
-        for (const Point& p : outline)
-            layout.push_back({p.x, p.y, 0.0, QString::number(p.group)});
-        int number = 0;
-        for (const Pin& p : pins)
-            pinRows.push_back({p.x, p.y, ++number, p.layer, p.name, p.net, p.part,
-                               QString::fromLatin1(p.layer == 2 ? "(B)" : "(T)")});
-        for (const Nail& n : nails)
-            nailRows.push_back({n.x, n.y, n.name, n.type, QStringLiteral("A1"), n.net,
-                                QString::fromLatin1(n.top ? "(T)" : "(B)")});
-        BoardTables t;
-        t.layout = LayoutTable(std::move(layout));
-        t.pin = PinTable(std::move(pinRows));
-        t.nail = NailTable(std::move(nailRows));
-        return t;
-    }
-};
+#include "tests/board/board_plan.h"
 
 // In inches. The outline runs round 0..5 by 0..3 with a square cut-out 2..3 by 1..2.
 // With the defaults (edge 0.1, touch 0.01, probe 0.1 inch) it finds, in listed order:

@@ -457,9 +457,9 @@ void CheckInspectTest::badOptionsAndBoards_data()
                                                     << "--probe takes a length of 0 or more in the board unit, not \"B\".";
     QTest::newRow("options without --check") << QStringList{"--edge", "0.2"}
                                              << "--unit, --edge, --touch, --default-probe and --probe go with --check.";
-    QTest::newRow("two forms at once") << QStringList{"--check", "--coverage"} << "--coverage and --check go one at a time.";
+    QTest::newRow("two forms at once") << QStringList{"--check", "--coverage"} << "--coverage, --check and --compare go one at a time.";
     QTest::newRow("CSV and JSON") << QStringList{"--check", "--csv", "--json"}
-                                  << "--csv goes with --coverage or --check, in place of --json.";
+                                  << "--csv goes with --coverage, --check or --compare, in place of --json.";
 }
 
 void CheckInspectTest::badOptionsAndBoards()

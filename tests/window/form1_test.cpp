@@ -215,6 +215,7 @@ void Form1Test::boardItemsShowTheirKeys_data()
     QTest::newRow("Show Other Side") << QStringLiteral("mnuOtherSide") << int(Qt::Key_O);
     QTest::newRow("Measure") << QStringLiteral("mnuMeasure") << int(Qt::Key_M);
     QTest::newRow("Fixture Check...") << QStringLiteral("mnuFixtureCheck") << int(Qt::Key_K);
+    QTest::newRow("Compare With...") << QStringLiteral("mnuCompare") << int(Qt::Key_D);
 }
 
 // Every item of the Board menu names its key after a tab, as text only: the key map
@@ -246,6 +247,8 @@ void Form1Test::boardItemsShowTheirKeys()
     QVERIFY(QTest::qWaitForWindowActive(&f));
     int triggered = 0;
     connect(action, &QAction::triggered, this, [&triggered] { ++triggered; });
+    if (name == QLatin1String("mnuCompare"))
+        s.dialogs.openAnswers.push_back(std::nullopt); // the board to compare with, not chosen
     QTest::keyClick(f.windowHandle(), Qt::Key(key));
     QCOMPARE(triggered, 0);
     if (name == QLatin1String("mnuLists"))
@@ -254,6 +257,8 @@ void Form1Test::boardItemsShowTheirKeys()
     else if (name == QLatin1String("mnuFixtureCheck"))
         QTRY_VERIFY(f.findChild<QWidget*>(QStringLiteral("frmFixtureCheck")) &&
                     f.findChild<QWidget*>(QStringLiteral("frmFixtureCheck"))->isVisible());
+    else if (name == QLatin1String("mnuCompare"))
+        QCOMPARE(s.dialogs.shown.empty() ? QString() : s.dialogs.shown.back().kind, QStringLiteral("open"));
     else if (name == QLatin1String("mnuOtherSide"))
         QVERIFY(s.v().showOtherSide && action->isChecked()); // twice would turn it off again
     else

@@ -100,7 +100,7 @@ void MeasureTest::menuItemInTheBoardMenu()
     ScriptedDialogs dialogs;
     Form1 form(dialogs, {QStringLiteral("quillon")}, Dpi);
     QCOMPARE(form.mnuBoard->actions(),
-             (QList<QAction*>{form.mnuLists, form.mnuOtherSide, form.mnuMeasure, form.mnuFixtureCheck}));
+             (QList<QAction*>{form.mnuLists, form.mnuOtherSide, form.mnuMeasure, form.mnuFixtureCheck, form.mnuCompare}));
     QCOMPARE(form.mnuMeasure->text(), QStringLiteral("&Measure\tM"));
     QVERIFY(!form.mnuMeasure->isEnabled());
 

@@ -12,14 +12,6 @@ const char* SideName(bool top)
     return top ? "top" : "bottom";
 }
 
-QByteArray JsonStrings(const QStringList& texts)
-{
-    QByteArray out = "[";
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        out += (i ? ", " : "") + JsonString(texts[i]);
-    return out + "]";
-}
-
 QByteArray FindingJson(const CheckBoard& board, const Finding& f)
 {
     QByteArray out = "{\"rule\": " + JsonString(RuleName(f.rule));

@@ -3,8 +3,10 @@
 // quillon-inspect BOARD.qn --coverage [--json | --csv]
 // quillon-inspect BOARD.qn --check [--json | --csv] [--unit U] [--edge X] [--touch X]
 //                 [--default-probe X] [--probe TYPE=SIZE]...
+// quillon-inspect BOARD.qn --compare OTHER.qn [--json | --csv] [--tolerance T]
 // Loads a board file as the viewer does, centres it on the canvas and reports the model,
-// which of the board's nets the fixture's nails reach, or what the fixture check finds.
+// which of the board's nets the fixture's nails reach, what the fixture check finds, or
+// what changed from it to another board.
 #include "board/board_loader.h"
 #include "platform/board_database.h"
 #include "platform/load_error.h"
@@ -12,6 +14,8 @@
 #include "lists/name_order.h"
 #include "tools/inspect/check_options.h"
 #include "tools/inspect/check_report.h"
+#include "tools/inspect/compare_report.h"
+#include "compare/board_compare.h"
 #include "tools/inspect/console_dialogs.h"
 #include "tools/inspect/coverage_report.h"
 #include "tools/inspect/model_json.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -31,6 +36,7 @@ const char Usage[] =
     "       quillon-inspect BOARD.qn --coverage [--json | --csv]\n"
     "       quillon-inspect BOARD.qn --check [--json | --csv] [--unit inch|mil|mm] [--edge X]\n"
     "                       [--touch X] [--default-probe X] [--probe TYPE=SIZE]...\n"
+    "       quillon-inspect BOARD.qn --compare OTHER.qn [--json | --csv] [--tolerance T]\n"
     "Loads a board file, fits it to a canvas of W x H twips (default 8895x6135), centres it\n"
     "and prints a summary, or with --json the whole model.\n"
     "--coverage prints which nets the fixture's nails reach: a summary and the nets no nail\n"
@@ -43,7 +49,12 @@ const char Usage[] =
     "the limits default to an edge clearance of 0.1 inch, a touch radius of 0.01 inch and\n"
     "a default probe of 0.1 inch, and X and SIZE are in the board unit. A probe's size\n"
     "comes from its type (\"100MIL\", \"P50\": mils; \"1.27MM\": millimetres) unless\n"
-    "--probe gives it.\n";
+    "--probe gives it.\n"
+    "--compare prints what changed from BOARD to OTHER: nails and pins added, removed or\n"
+    "changed (moved, side or layer, net, type, grid), parts added or removed and nets the\n"
+    "nails reach on one board only; --json one object, --csv one line per difference.\n"
+    "Both files' coordinates are taken in one unit; a nail or pin moved when it lies more\n"
+    "than T board units (default 0) from its place on BOARD.\n";
 
 void Error(const QString& text)
 {
@@ -74,6 +85,8 @@ int main(int argc, char* argv[])
     QString path;
     float W = 8895, H = 6135;
     bool json = false, coverage = false, csv = false, check = false;
+    QString otherPath;
+    std::optional<double> tolerance;
     CheckOptions checkOptions;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -86,6 +99,21 @@ int main(int argc, char* argv[])
             csv = true;
         } else if (arg == QLatin1String("--check")) {
             check = true;
+        } else if (arg == QLatin1String("--compare")) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
+                Error(QStringLiteral("quillon-inspect: --compare takes the board file to compare with."));
+                return 1;
+            }
+            otherPath = args[++i];
+        } else if (arg == QLatin1String("--tolerance")) {
+            bool ok = false;
+            const double t = i + 1 < args.size() ? QLocale::c().toDouble(args[i + 1], &ok) : 0;
+            if (!ok || !std::isfinite(t) || t < 0) {
+                Error(QStringLiteral("quillon-inspect: --tolerance takes a distance in board units, 0 or more."));
+                return 1;
+            }
+            tolerance = t;
+            ++i;
         } else if (arg == QLatin1String("--canvas")) {
             if (i + 1 >= args.size() || !ParseCanvas(args[++i], W, H)) {
                 Error(QStringLiteral(
@@ -117,39 +145,50 @@ int main(int argc, char* argv[])
         std::fputs(Usage, stderr);
         return 1;
     };
-    if (coverage && check)
-        return refuse("quillon-inspect: --coverage and --check go one at a time.");
-    if (csv && (!(coverage || check) || json))
-        return refuse("quillon-inspect: --csv goes with --coverage or --check, in place of --json.");
+    const bool compare = !otherPath.isEmpty();
+    if (int(coverage) + int(check) + int(compare) > 1)
+        return refuse("quillon-inspect: --coverage, --check and --compare go one at a time.");
+    if (csv && (!(coverage || check || compare) || json))
+        return refuse("quillon-inspect: --csv goes with --coverage, --check or --compare, in place of --json.");
+    if (tolerance && !compare)
+        return refuse("quillon-inspect: --tolerance goes with --compare.");
     if (checkOptions.any && !check)
         return refuse("quillon-inspect: --unit, --edge, --touch, --default-probe and --probe go with --check.");
 
-    BoardModel model;
+    BoardModel model, other;
     ConsoleDialogs dialogs;
     qsizetype pinsOnNeitherSide = 0;
-    try {
-        BoardDatabase db(path);
-        if (!LoadBoardFrom(model, db, path, W, H, dialogs)) {
-            for (const QString& message : dialogs.messages)
+    // Reads one board as the viewer does; false after saying why when it cannot.
+    const auto load = [&](BoardModel& into, const QString& file, bool countPins) {
+        ConsoleDialogs told;
+        try {
+            BoardDatabase db(file);
+            if (!LoadBoardFrom(into, db, file, W, H, told)) {
+                for (const QString& message : told.messages)
+                    Error(message);
+                return false;
+            }
+            if (countPins)
+                pinsOnNeitherSide = CountPinsOnNeitherSide(db);
+        } catch (const LoadError& e) {
+            for (const QString& message : told.messages)
                 Error(message);
-            return 1;
+            Error(e.text());
+            return false;
+        } catch (const std::exception& e) {
+            Error(QStringLiteral("Cannot read the board file \"%1\": %2").arg(file, QString::fromUtf8(e.what())));
+            return false;
         }
-        if (coverage)
-            pinsOnNeitherSide = CountPinsOnNeitherSide(db);
-    } catch (const LoadError& e) {
-        for (const QString& message : dialogs.messages)
-            Error(message);
-        Error(e.text());
+        if (&into == &model)
+            dialogs.messages = told.messages;
+        return true;
+    };
+    if (!load(model, path, coverage) || (compare && !load(other, otherPath, false)))
         return 1;
-    } catch (const std::exception& e) {
-        Error(QStringLiteral("Cannot read the board file \"%1\": %2").arg(path, QString::fromUtf8(e.what())));
-        return 1;
-    }
 
     QByteArray out;
     if (check) {
-        // Straight from the load: the points still lie at the file's places times its scale.
-        const CheckBoard board = TakeCheckBoard(model, FileUnitsAtLoad(model), NameOrder::CodePoints);
+        const CheckBoard board = TakeCheckBoard(model, NameOrder::CodePoints);
         for (auto it = checkOptions.probeSizes.cbegin(); it != checkOptions.probeSizes.cend(); ++it)
             if (std::find(board.types.begin(), board.types.end(), it.key()) == board.types.end())
                 Error(QStringLiteral("quillon-inspect: no nail has the type \"%1\" that --probe sizes.").arg(it.key()));
@@ -163,6 +202,10 @@ int main(int argc, char* argv[])
         }
         const CheckRun run{board, settings, result};
         out = json ? CheckJson(run) : csv ? CheckCsv(run) : CheckSummary(run);
+    } else if (compare) {
+        const BoardDifferences differences = CompareBoards(model, other, tolerance.value_or(0));
+        const CompareRun run{model, other, differences};
+        out = json ? CompareJson(run) : csv ? CompareCsv(run) : CompareSummary(run);
     } else if (coverage) {
         const BoardLists lists = ListBoard(model);
         const CoverageFigures figures{model, lists, pinsOnNeitherSide};

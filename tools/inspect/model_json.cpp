@@ -275,3 +275,11 @@ QByteArray ModelSummary(const BoardModel& model, const InspectRun& run)
         line(i ? "" : "Messages", Quoted(run.messages[i]));
     return out;
 }
+
+QByteArray JsonStrings(const QStringList& texts)
+{
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        out += (i ? ", " : "") + JsonString(texts[i]);
+    return out + "]";
+}

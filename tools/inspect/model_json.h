@@ -19,6 +19,8 @@ QByteArray ModelJson(const BoardModel& model, const InspectRun& run);
 QByteArray ModelSummary(const BoardModel& model, const InspectRun& run);
 // A text as a JSON string, quotes included.
 QByteArray JsonString(const QString& text);
+// Texts as a JSON array of strings.
+QByteArray JsonStrings(const QStringList& texts);
 // The shortest text that reads back as exactly this value.
 QByteArray ExactNumber(double value);
 QByteArray ExactNumber(float value);

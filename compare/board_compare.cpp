@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "compare/board_compare.h"
+
+#include "lists/board_lists.h"
+#include "lists/name_order.h"
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The records of one name on board B in match order, as a chain through `next`, and how
+// far the matching has come along it.
+struct Chain {
+    int64_t first = -1, last = -1, cursor = -1;
+};
+
+// Matches records by key, the k-th of a key on A with the k-th on B. `keyA(i)` and
+// `keyB(j)` give the key of the i-th record of A and the j-th of B in match order;
+// `matched(i, j)` is told of every pair, `unmatchedA`/`unmatchedB` of every record left.
+template <typename Key, typename KeyA, typename KeyB, typename Matched, typename LeftA, typename LeftB>
+void MatchInOrder(size_t countA, size_t countB, KeyA keyA, KeyB keyB, Matched matched, LeftA unmatchedA,
+                  LeftB unmatchedB)
+{
+    QHash<Key, Chain> chains;
+    chains.reserve(qsizetype(countB));
+    std::vector<int64_t> next(countB, -1);
+    for (size_t j = 0; j < countB; ++j) {
+        Chain& chain = chains[keyB(j)];
+        if (chain.first < 0)
+            chain.first = chain.cursor = int64_t(j);
+        else
+            next[size_t(chain.last)] = int64_t(j);
+        chain.last = int64_t(j);
+    }
+    std::vector<bool> taken(countB, false);
+    for (size_t i = 0; i < countA; ++i) {
+        const auto it = chains.find(keyA(i));
+        if (it == chains.end() || it->cursor < 0) {
+            unmatchedA(i);
+            continue;
+        }
+        const size_t j = size_t(it->cursor);
+        it->cursor = next[j];
+        taken[j] = true;
+        matched(i, j);
+    }
+    for (size_t j = 0; j < countB; ++j)
+        if (!taken[j])
+            unmatchedB(j);
+}
+
+// A part "." pin name key without building the text: parts and names are shared texts.
+struct PinName {
+    QString part, name;
+    bool operator==(const PinName&) const = default;
+};
+size_t qHash(const PinName& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.part, key.name);
+}
+
+std::vector<RecordRef> NailsInOrder(const BoardContents& board)
+{
+    std::vector<RecordRef> refs;
+    const size_t top = board.LoadedEmpty.TopNails ? 0 : board.TopNails.size();
+    const size_t bottom = board.LoadedEmpty.BottomNails ? 0 : board.BottomNails.size();
+    refs.reserve(top + bottom);
+    for (size_t i = 0; i < top; ++i)
+        refs.push_back({true, uint32_t(i)});
+    for (size_t i = 0; i < bottom; ++i)
+        refs.push_back({false, uint32_t(i)});
+    return refs;
+}
+
+double Distance(const FilePlace& p, const FilePlace& q)
+{
+    return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+// Sorts records by their keys in code-point order, records of one key in the order given.
+template <typename Item, typename KeyOf> void SortBy(std::vector<Item>& items, KeyOf keyOf)
+{
+    std::vector<QString> keys;
+    keys.reserve(items.size());
+    for (const Item& item : items)
+        keys.push_back(keyOf(item));
+    const std::vector<QStringView> views(keys.begin(), keys.end());
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (uint32_t k : SortedNames(views, NameOrder::CodePoints))
+        sorted.push_back(items[k]);
+    items = std::move(sorted);
+}
+
+void CompareNails(const BoardModel& a, const BoardModel& b, BoardDifferences& out)
+{
+    const std::vector<RecordRef> nailsA = NailsInOrder(a), nailsB = NailsInOrder(b);
+    const auto nameA = [&](size_t i) { return NailOf(a, nailsA[i]).nail; };
+    const auto nameB = [&](size_t j) { return NailOf(b, nailsB[j]).nail; };
+    MatchInOrder<QString>(
+        nailsA.size(), nailsB.size(), nameA, nameB,
+        [&](size_t i, size_t j) {
+            const NailRecord &from = NailOf(a, nailsA[i]), &to = NailOf(b, nailsB[j]);
+            const double distance = Distance(NailPlace(a, nailsA[i]), NailPlace(b, nailsB[j]));
+            uint8_t changes = 0;
+            if (distance > out.tolerance)
+                changes |= Moved;
+            if (nailsA[i].top != nailsB[j].top)
+                changes |= Side;
+            if (from.netName != to.netName)
+                changes |= Net;
+            if (from.type != to.type)
+                changes |= Type;
+            if (from.grid != to.grid)
+                changes |= Grid;
+            if (changes)
+                out.nailsChanged.push_back({nailsA[i], nailsB[j], changes, distance});
+        },
+        [&](size_t i) { out.nailsRemoved.push_back(nailsA[i]); },
+        [&](size_t j) { out.nailsAdded.push_back(nailsB[j]); });
+    SortBy(out.nailsRemoved, [&](RecordRef ref) { return NailOf(a, ref).nail; });
+    SortBy(out.nailsAdded, [&](RecordRef ref) { return NailOf(b, ref).nail; });
+    SortBy(out.nailsChanged, [&](const ChangedRecord& c) { return NailOf(a, c.a).nail; });
+}
+
+void ComparePins(const BoardModel& a, const BoardModel& b, BoardDifferences& out)
+{
+    const std::vector<RecordRef> pinsA = PinsInTableOrder(a), pinsB = PinsInTableOrder(b);
+    const auto key = [](const BoardContents& board, const std::vector<RecordRef>& pins) {
+        return [&board, &pins](size_t i) {
+            const PinRecord& pin = PinOf(board, pins[i]);
+            return PinName{pin.part, pin.name};
+        };
+    };
+    MatchInOrder<PinName>(
+        pinsA.size(), pinsB.size(), key(a, pinsA), key(b, pinsB),
+        [&](size_t i, size_t j) {
+            const PinRecord &from = PinOf(a, pinsA[i]), &to = PinOf(b, pinsB[j]);
+            const double distance = Distance(PinPlace(a, pinsA[i]), PinPlace(b, pinsB[j]));
+            uint8_t changes = 0;
+            if (distance > out.tolerance)
+                changes |= Moved;
+            if (from.layer != to.layer)
+                changes |= Layer;
+            if (from.net != to.net)
+                changes |= Net;
+            if (changes)
+                out.pinsChanged.push_back({pinsA[i], pinsB[j], changes, distance});
+        },
+        [&](size_t i) { out.pinsRemoved.push_back(pinsA[i]); },
+        [&](size_t j) { out.pinsAdded.push_back(pinsB[j]); });
+
+    // Keys are sorted as whole texts: "U1.10" against "U1.1" as the key reads.
+    SortBy(out.pinsRemoved, [&](RecordRef ref) { return PinLabel(PinOf(a, ref)); });
+    SortBy(out.pinsAdded, [&](RecordRef ref) { return PinLabel(PinOf(b, ref)); });
+    SortBy(out.pinsChanged, [&](const ChangedRecord& c) { return PinLabel(PinOf(a, c.a)); });
+}
+
+// Part names of the pins of a board, each once.
+QSet<QString> PartsOf(const BoardContents& board)
+{
+    QSet<QString> parts;
+    for (const RecordRef& ref : PinsInTableOrder(board))
+        parts.insert(PinOf(board, ref).part);
+    return parts;
+}
+
+QStringList OnlyIn(const QSet<QString>& these, const QSet<QString>& others)
+{
+    QStringList only;
+    for (const QString& part : these)
+        if (!others.contains(part))
+            only << part;
+    std::sort(only.begin(), only.end(), [](const QString& x, const QString& y) { return CompareCodePoints(x, y) < 0; });
+    return only;
+}
+
+void CompareCoverageOf(const BoardModel& a, const BoardModel& b, BoardDifferences& out)
+{
+    const BoardLists listsA = ListBoard(a), listsB = ListBoard(b);
+    out.coverage.a = listsA.Coverage();
+    out.coverage.b = listsB.Coverage();
+    out.coverage.percentA = CoveragePercent(listsA);
+    out.coverage.percentB = CoveragePercent(listsB);
+    // Both lists of nets are in code-point order: walk them side by side.
+    auto x = listsA.nets.begin(), y = listsB.nets.begin();
+    while (x != listsA.nets.end() && y != listsB.nets.end()) {
+        const int c = CompareCodePoints(x->net, y->net);
+        if (c < 0) {
+            ++x;
+        } else if (c > 0) {
+            ++y;
+        } else {
+            if (x->pins >= 2 && y->pins >= 2 && x->Covered() != y->Covered())
+                (x->Covered() ? out.coverage.lostNets : out.coverage.gainedNets) << x->net;
+            ++x;
+            ++y;
+        }
+    }
+}
+
+} // namespace
+
+QStringList ChangeNames(uint8_t changes)
+{
+    static const std::pair<Change, const char*> names[] = {{Moved, "moved"}, {Side, "side"}, {Layer, "layer"},
+                                                           {Net, "net"},     {Type, "type"}, {Grid, "grid"}};
+    QStringList list;
+    for (const auto& [bit, name] : names)
+        if (changes & bit)
+            list << QLatin1String(name);
+    return list;
+}
+
+bool BoardDifferences::Empty() const
+{
+    return nailsAdded.empty() && nailsRemoved.empty() && nailsChanged.empty() && pinsAdded.empty() &&
+           pinsRemoved.empty() && pinsChanged.empty() && partsAdded.isEmpty() && partsRemoved.isEmpty() &&
+           coverage.lostNets.isEmpty() && coverage.gainedNets.isEmpty();
+}
+
+std::vector<RecordRef> PinsInTableOrder(const BoardContents& board)
+{
+    const std::vector<PinRecord>& top = board.TopPins;
+    const std::vector<PinRecord>& bottom = board.BottomPins;
+    const size_t nTop = board.LoadedEmpty.TopPins ? 0 : top.size();
+    const size_t nBottom = board.LoadedEmpty.BottomPins ? 0 : bottom.size();
+    std::vector<RecordRef> refs;
+    refs.reserve(nTop + nBottom);
+    size_t i = 0, j = 0;
+    while (i < nTop || j < nBottom) {
+        while (i < nTop && top[i].layer != 0)
+            refs.push_back({true, uint32_t(i++)});
+        while (j < nBottom && bottom[j].layer != 0)
+            refs.push_back({false, uint32_t(j++)});
+        // Both sides now stand at the same layer-0 row, or one side has run out.
+        if (i < nTop) {
+            refs.push_back({true, uint32_t(i++)});
+            if (j < nBottom)
+                ++j;
+        } else if (j < nBottom) {
+            refs.push_back({false, uint32_t(j++)});
+        }
+    }
+    return refs;
+}
+
+const NailRecord& NailOf(const BoardContents& board, RecordRef ref)
+{
+    return (ref.top ? board.TopNails : board.BottomNails)[ref.index];
+}
+
+const PinRecord& PinOf(const BoardContents& board, RecordRef ref)
+{
+    return (ref.top ? board.TopPins : board.BottomPins)[ref.index];
+}
+
+const FilePlace& NailPlace(const BoardContents& board, RecordRef ref)
+{
+    return (ref.top ? board.TopNailsInFile : board.BottomNailsInFile)[ref.index];
+}
+
+const FilePlace& PinPlace(const BoardContents& board, RecordRef ref)
+{
+    return (ref.top ? board.TopPinsInFile : board.BottomPinsInFile)[ref.index];
+}
+
+BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double tolerance)
+{
+    BoardDifferences out;
+    out.tolerance = tolerance;
+    CompareNails(a, b, out);
+    ComparePins(a, b, out);
+    out.partsAdded = OnlyIn(PartsOf(b), PartsOf(a));
+    out.partsRemoved = OnlyIn(PartsOf(a), PartsOf(b));
+    CompareCoverageOf(a, b, out);
+    return out;
+}

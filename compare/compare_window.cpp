@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "compare/compare_window.h"
+
+#include "compare/compare_marks.h"
+#include "compare/compare_summary.h"
+#include "compare/differences_table_model.h"
+#include "display/renderer.h"
+#include "display/viewer.h"
+#include "lists/list_view.h"
+#include "lists/save_csv.h"
+#include "platform/window_place.h"
+#include "search/finds.h"
+#include "search/show_places.h"
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+QString ColourName(QRgb colour)
+{
+    return QColor(colour).name();
+}
+
+} // namespace
+
+CompareWindow::CompareWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
+    : QWidget(owner, Qt::Window), dialogs_(dialogs), run_(std::move(run))
+{
+    setObjectName(QStringLiteral("frmCompare"));
+    setWindowTitle(QStringLiteral("Compare"));
+    setAccessibleName(windowTitle());
+
+    lblBoard = new QLabel;
+    lblBoard->setTextFormat(Qt::PlainText);
+    lblBoard->setAccessibleDescription(QStringLiteral("The board compared with"));
+    lblSummary = new QLabel;
+    lblSummary->setTextFormat(Qt::PlainText);
+    lblSummary->setWordWrap(true);
+    lblSummary->setAccessibleDescription(QStringLiteral("What changed from the board shown to B"));
+    // The marks as the canvas draws them, in their colours.
+    lblLegend = new QLabel(
+        QStringLiteral("On the board: <span style='color:%1'>&#9670;&nbsp;&#9675;</span> added on B &nbsp; "
+                       "<span style='color:%2'>&#10005;</span> removed from A &nbsp; "
+                       "<span style='color:%3'>&#9472;&#9670;</span> moved, to its place on B")
+            .arg(ColourName(CompareColours::Added), ColourName(CompareColours::Removed),
+                 ColourName(CompareColours::Moved)));
+    lblLegend->setTextFormat(Qt::RichText);
+    lblLegend->setAccessibleName(QStringLiteral("Legend"));
+    lblLegend->setAccessibleDescription(QStringLiteral("Orange diamonds and circles: nails and pins added on B. "
+                                                       "Magenta crosses: nails and pins removed from A. Sky-blue "
+                                                       "lines: nails and pins moved, to their place on B."));
+
+    tabs = new QTabWidget(this);
+    tabs->setAccessibleName(QStringLiteral("Differences"));
+    if (auto* pages = tabs->findChild<QStackedWidget*>())
+        pages->setAccessibleName(QStringLiteral("Difference pages"));
+    nails = AddTab(QStringLiteral("N&ails"), QStringLiteral("nails"),
+                   new DifferencesTableModel(DifferencesTableModel::Kind::Nails, this));
+    pins = AddTab(QStringLiteral("&Pins"), QStringLiteral("pins"),
+                  new DifferencesTableModel(DifferencesTableModel::Kind::Pins, this));
+    parts = AddTab(QStringLiteral("Pa&rts"), QStringLiteral("parts"),
+                   new DifferencesTableModel(DifferencesTableModel::Kind::Parts, this));
+    nets = AddTab(QStringLiteral("N&ets"), QStringLiteral("nets"),
+                  new DifferencesTableModel(DifferencesTableModel::Kind::Nets, this));
+
+    cmdClose = new QPushButton(QStringLiteral("&Close"));
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    auto* closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblBoard);
+    layout->addWidget(lblSummary);
+    layout->addWidget(lblLegend);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+
+    // The order a user walks with Tab: the tabs, then each page top to bottom, then Close.
+    QList<QWidget*> order{tabs->tabBar()};
+    for (const DifferenceTab* tab : {&nails, &pins, &parts, &nets})
+        order << tab->filter << tab->table << tab->cmdSave;
+    order << cmdClose;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    const QFontMetrics metrics = fontMetrics();
+    resize(metrics.averageCharWidth() * 110, metrics.height() * 34);
+}
+
+CompareWindow::~CompareWindow() = default;
+
+CompareWindow::DifferenceTab CompareWindow::AddTab(const QString& title, const QString& what,
+                                                   DifferencesTableModel* model)
+{
+    DifferenceTab tab;
+    tab.model = model;
+    auto* page = new QWidget;
+    QString name = what;
+    name[0] = name[0].toUpper();
+    page->setAccessibleName(name);
+
+    auto* label = new QLabel(QStringLiteral("&Filter:"));
+    tab.filter = MakeListFilter(what);
+    label->setBuddy(tab.filter);
+    tab.table = MakeListTable(model, name);
+    tab.cmdSave = new QPushButton(QStringLiteral("Save as CS&V..."));
+    tab.cmdSave->setAccessibleName(QStringLiteral("Save the %1 that differ as CSV...").arg(what));
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(label);
+    filterRow->addWidget(tab.filter, 1);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(tab.cmdSave);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(filterRow);
+    layout->addWidget(tab.table, 1);
+    layout->addLayout(saveRow);
+    tabs->addTab(page, title);
+
+    ConnectFilter(tab.filter, tab.table, tab.model);
+    connect(tab.table, &QTableView::activated, this,
+            [this, tab](const QModelIndex& index) { ShowRowOnBoard(tab, index.row()); });
+    connect(tab.cmdSave, &QPushButton::clicked, this, [this, tab, what] {
+        SaveTableAsCsv(dialogs_, *tab.model, QStringLiteral("compare-%1.csv").arg(what), this);
+    });
+    return tab;
+}
+
+void CompareWindow::Compare(const BoardModel& a, std::unique_ptr<BoardModel> b, const QString& pathB)
+{
+    lblBoard->setText(QStringLiteral("B: ") + QDir::toNativeSeparators(pathB));
+    // The tables let go of the old board B before it goes.
+    differences_.reset();
+    ShowDifferences();
+    b_ = std::move(b);
+    Fill(a);
+}
+
+void CompareWindow::Fill(const BoardModel& a)
+{
+    if (!b_)
+        return;
+    differences_.reset();
+    ShowDifferences();
+    a_ = &a;
+    differences_ = std::make_unique<BoardDifferences>(CompareBoards(a, *b_, 0));
+    ShowDifferences();
+}
+
+void CompareWindow::ShowDifferences()
+{
+    const BoardDifferences* d = differences_.get();
+    for (const DifferenceTab* tab : {&nails, &pins, &parts, &nets})
+        tab->model->Show(d ? a_ : nullptr, d ? b_.get() : nullptr, d);
+    lblSummary->setText(d ? CompareSummaryLine(*d) : QString());
+}
+
+void CompareWindow::ShowRowOnBoard(const DifferenceTab& tab, int row)
+{
+    if (!differences_ || row < 0)
+        return;
+    using Kind = DifferencesTableModel::Kind;
+    using What = DifferencesTableModel::What;
+    const DifferencesTableModel::Row& r = tab.model->RowAt(row);
+    const BoardDifferences& d = *differences_;
+    // Only what is on A can be found there.
+    switch (tab.model->ListKind()) {
+    case Kind::Nails:
+    case Kind::Pins: {
+        if (r.what == What::Added)
+            return;
+        const bool isNail = tab.model->ListKind() == Kind::Nails;
+        const RecordRef ref = r.what == What::Removed ? (isNail ? d.nailsRemoved : d.pinsRemoved)[r.index]
+                                                      : (isNail ? d.nailsChanged : d.pinsChanged)[r.index].a;
+        MarkedPlaces places;
+        if (isNail)
+            places.nails.push_back({ref.top, ref.index});
+        else
+            places.pin = BoardPlace{ref.top, ref.index};
+        run_([&places](Viewer& viewer) { ShowPlaces(viewer, places); });
+        return;
+    }
+    case Kind::Parts:
+        if (r.what == What::Removed)
+            run_([&r](Viewer& viewer) { FindPartNamed(viewer, r.name); });
+        return;
+    case Kind::Nets:
+        run_([&r](Viewer& viewer) { FindNetNamed(viewer, r.name); });
+        return;
+    }
+}
+
+void CompareWindow::DrawMarks(Surface& band, const Viewer& viewer) const
+{
+    if (marking_ && differences_ && a_ == &viewer.model)
+        DrawCompareMarks(band, viewer.model, viewer.fileFrame, *b_, *differences_, viewer.showOtherSide);
+}
+
+void CompareWindow::Present()
+{
+    marking_ = true;
+    const DifferenceTab& shown = tabs->currentIndex() == 1   ? pins
+                                 : tabs->currentIndex() == 2 ? parts
+                                 : tabs->currentIndex() == 3 ? nets
+                                                             : nails;
+    PresentModelessWindow(*this, *shown.filter);
+    run_([](Viewer& viewer) { RedrawBoard(viewer); });
+}
+
+void CompareWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    marking_ = false;
+    run_([](Viewer& viewer) { RedrawBoard(viewer); });
+    ReturnKeysToOwner(*this);
+}
