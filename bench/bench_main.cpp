@@ -11,7 +11,10 @@
 // profiler; with --net, after FindNet has marked and named its largest net.
 // quillon-bench --export-only [--runs N] BOARD.qn... times only the export rows;
 // --check-only, only the open and the fixture check's rows.
+// quillon-bench --compare B.qn adds the comparison's rows to the huge board's (or the last
+// board's), B as the board compared with; with --compare-only, only those.
 #include "bench/bench_table.h"
+#include "bench/compare_rows.h"
 #include "bench/fixture_check_rows.h"
 #include "bench/harness.h"
 #include "bench/largest_net.h"
@@ -74,6 +77,7 @@ struct Board {
     {
         if (!LoadBoard(viewer.model, path, canvas.Width(), canvas.Height(), dialogs))
             throw std::runtime_error("the board has no outline");
+        viewer.fileFrame = TakeFileFrame(viewer.model);
         const CentringOffsets pan = CentringPan(viewer.model, canvas.Width(), canvas.Height());
         PanBy(viewer, pan.dx, pan.dy);
         canvas.Image(); // the picture as the widget would take it
@@ -353,7 +357,30 @@ void CheckOnly(const QString& path, int runs, int openRuns)
     FixtureCheckRows(b.viewer, b.dialogs, QFileInfo(path).completeBaseName(), open, runs);
 }
 
-void BenchBoard(const QString& path, int runs, int openRuns)
+// Opens a board in a window of its own, as File > Open does, and lets it go.
+std::function<void()> OpenAlone(const QString& path)
+{
+    return [path] {
+        Board other;
+        other.Open(path);
+    };
+}
+
+void CompareOnly(const QString& path, const QString& pathB, int runs)
+{
+    Board b;
+    b.Open(path);
+    CompareRows(
+        b.viewer,
+        [&b] {
+            RedrawBoard(b.viewer);
+            b.canvas.Image();
+        },
+        OpenAlone(pathB), QFileInfo(path).completeBaseName(), pathB, runs);
+}
+
+// With `compareWith`, the comparison's rows too, that board as board B.
+void BenchBoard(const QString& path, int runs, int openRuns, const QString& compareWith)
 {
     const QString name = QFileInfo(path).completeBaseName();
     const bool huge = name == QLatin1String("huge");
@@ -463,6 +490,8 @@ void BenchBoard(const QString& path, int runs, int openRuns)
 
     BenchLists(b, name, huge, runs);
     FixtureCheckRows(v, b.dialogs, name, open, runs);
+    if (!compareWith.isEmpty())
+        CompareRows(v, redraw, OpenAlone(compareWith), name, compareWith, std::max(3, runs / 4));
     ExportRows(name, b, std::max(3, runs / 6));
 
     const MemoryFigures mem = MemoryOf(path);
@@ -495,8 +524,9 @@ int main(int argc, char* argv[])
         return RedrawLoop(args[1], args[2].toInt(), args.size() == 4 && args[3] == QLatin1String("--net"));
 
     int runs = 30, openRuns = 5;
-    bool exportOnly = false, checkOnly = false;
+    bool exportOnly = false, checkOnly = false, compareOnly = false;
     QStringList boards, scaleBoards;
+    QString compareWith;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--export-only"))
             exportOnly = true;
@@ -508,6 +538,10 @@ int main(int argc, char* argv[])
             openRuns = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--scale") && i + 1 < args.size())
             scaleBoards << args[++i];
+        else if (args[i] == QLatin1String("--compare") && i + 1 < args.size())
+            compareWith = args[++i];
+        else if (args[i] == QLatin1String("--compare-only"))
+            compareOnly = true;
         else
             boards << args[i];
     }
@@ -525,7 +559,17 @@ int main(int argc, char* argv[])
                 "(spread) | ratio | CPU med | CPU ratio | target                   | verdict |\n");
     std::printf("|-------|----------------------------------|---------:|-----------------:|------------------"
                 "-------:|------:|--------:|------:|--------------------------|------|\n");
+    // huge.qn (250,000 pins) when given, else the last board, is the reference for the
+    // whole-process and scale rows, and board A of the comparison.
+    const QStringList huge = boards.filter(QStringLiteral("huge.qn"));
+    const QString reference = huge.isEmpty() ? boards.back() : huge.front();
     try {
+        if (compareOnly) {
+            if (compareWith.isEmpty())
+                throw std::runtime_error("--compare-only needs --compare B.qn");
+            CompareOnly(reference, compareWith, runs);
+            return 0;
+        }
         for (const QString& path : boards) {
             if (!QFileInfo::exists(path)) {
                 std::fprintf(stderr, "quillon-bench: no board %s (build the bench_boards target)\n",
@@ -537,15 +581,12 @@ int main(int argc, char* argv[])
             else if (checkOnly)
                 CheckOnly(path, runs, openRuns);
             else
-                BenchBoard(path, runs, openRuns);
+                BenchBoard(path, runs, openRuns, path == reference ? compareWith : QString());
         }
         if (exportOnly || checkOnly) {
             std::printf("\nLoad average at the end: %s", LoadAverage().constData());
             return 0;
         }
-        // huge.qn (250,000 pins) when given, else the last board, is the reference for both.
-        const QStringList huge = boards.filter(QStringLiteral("huge.qn"));
-        const QString reference = huge.isEmpty() ? boards.back() : huge.front();
         WholeProcessRow(reference, openRuns);
         if (!scaleBoards.isEmpty())
             ScaleRows(boards + scaleBoards, openRuns, reference);

@@ -10,55 +10,83 @@
 
 namespace {
 
-// The records of one name on board B in match order, as a chain through `next`, and how
-// far the matching has come along it.
-struct Chain {
-    int64_t first = -1, last = -1, cursor = -1;
+size_t HashOf(QStringView name)
+{
+    return qHash(name);
+}
+
+// A pin's part and name, read in place: comparing them needs no "U7.3" built.
+struct PinName {
+    QStringView part, name;
+    bool operator==(const PinName& other) const { return part == other.part && name == other.name; }
 };
 
+size_t HashOf(const PinName& key)
+{
+    return qHashMulti(0, key.part, key.name);
+}
+
 // Matches records by key, the k-th of a key on A with the k-th on B. `keyA(i)` and
-// `keyB(j)` give the key of the i-th record of A and the j-th of B in match order;
-// `matched(i, j)` is told of every pair, `unmatchedA`/`unmatchedB` of every record left.
-template <typename Key, typename KeyA, typename KeyB, typename Matched, typename LeftA, typename LeftB>
+// `keyB(j)` give the key of the i-th record of A and the j-th of B in match order, as
+// views of the records' own texts; `matched(i, j)` is told of every pair,
+// `unmatchedA`/`unmatchedB` of every record left.
+template <typename KeyA, typename KeyB, typename Matched, typename LeftA, typename LeftB>
 void MatchInOrder(size_t countA, size_t countB, KeyA keyA, KeyB keyB, Matched matched, LeftA unmatchedA,
                   LeftB unmatchedB)
 {
-    QHash<Key, Chain> chains;
-    chains.reserve(qsizetype(countB));
+    // Where both boards list the same keys in the same order, the k-th of each key on A is
+    // the k-th on B at the same place: a revision mostly keeps its order, so that much
+    // needs no table.
+    size_t same = 0;
+    while (same < countA && same < countB && keyA(same) == keyB(same)) {
+        matched(same, same);
+        ++same;
+    }
+    // B's other keys in a table open-addressed by hash, which copies no text: a slot holds
+    // the first record of its key, the others follow through `next`, and `cursor` is the
+    // one the next record of the key on A takes.
+    const size_t restB = countB - same;
+    size_t capacity = 16;
+    while (capacity < 2 * restB)
+        capacity *= 2;
+    const size_t mask = capacity - 1;
+    std::vector<int64_t> first(capacity, -1), last(capacity), cursor(capacity);
+    std::vector<size_t> hashes(capacity);
     std::vector<int64_t> next(countB, -1);
-    for (size_t j = 0; j < countB; ++j) {
-        Chain& chain = chains[keyB(j)];
-        if (chain.first < 0)
-            chain.first = chain.cursor = int64_t(j);
-        else
-            next[size_t(chain.last)] = int64_t(j);
-        chain.last = int64_t(j);
+    const auto slotOf = [&](const auto& key, size_t hash) {
+        size_t s = hash & mask;
+        while (first[s] >= 0 && !(hashes[s] == hash && keyB(size_t(first[s])) == key))
+            s = (s + 1) & mask;
+        return s;
+    };
+    for (size_t j = same; j < countB; ++j) {
+        const auto key = keyB(j);
+        const size_t hash = HashOf(key);
+        const size_t s = slotOf(key, hash);
+        if (first[s] < 0) {
+            first[s] = cursor[s] = int64_t(j);
+            hashes[s] = hash;
+        } else {
+            next[size_t(last[s])] = int64_t(j);
+        }
+        last[s] = int64_t(j);
     }
     std::vector<bool> taken(countB, false);
-    for (size_t i = 0; i < countA; ++i) {
-        const auto it = chains.find(keyA(i));
-        if (it == chains.end() || it->cursor < 0) {
+    for (size_t i = same; i < countA; ++i) {
+        const auto key = keyA(i);
+        const size_t s = slotOf(key, HashOf(key));
+        if (first[s] < 0 || cursor[s] < 0) {
             unmatchedA(i);
             continue;
         }
-        const size_t j = size_t(it->cursor);
-        it->cursor = next[j];
+        const size_t j = size_t(cursor[s]);
+        cursor[s] = next[j];
         taken[j] = true;
         matched(i, j);
     }
-    for (size_t j = 0; j < countB; ++j)
+    for (size_t j = same; j < countB; ++j)
         if (!taken[j])
             unmatchedB(j);
-}
-
-// A part "." pin name key without building the text: parts and names are shared texts.
-struct PinName {
-    QString part, name;
-    bool operator==(const PinName&) const = default;
-};
-size_t qHash(const PinName& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.part, key.name);
 }
 
 std::vector<RecordRef> NailsInOrder(const BoardContents& board)
@@ -97,9 +125,9 @@ template <typename Item, typename KeyOf> void SortBy(std::vector<Item>& items, K
 void CompareNails(const BoardModel& a, const BoardModel& b, BoardDifferences& out)
 {
     const std::vector<RecordRef> nailsA = NailsInOrder(a), nailsB = NailsInOrder(b);
-    const auto nameA = [&](size_t i) { return NailOf(a, nailsA[i]).nail; };
-    const auto nameB = [&](size_t j) { return NailOf(b, nailsB[j]).nail; };
-    MatchInOrder<QString>(
+    const auto nameA = [&](size_t i) { return QStringView(NailOf(a, nailsA[i]).nail); };
+    const auto nameB = [&](size_t j) { return QStringView(NailOf(b, nailsB[j]).nail); };
+    MatchInOrder(
         nailsA.size(), nailsB.size(), nameA, nameB,
         [&](size_t i, size_t j) {
             const NailRecord &from = NailOf(a, nailsA[i]), &to = NailOf(b, nailsB[j]);
@@ -131,10 +159,10 @@ void ComparePins(const BoardModel& a, const BoardModel& b, BoardDifferences& out
     const auto key = [](const BoardContents& board, const std::vector<RecordRef>& pins) {
         return [&board, &pins](size_t i) {
             const PinRecord& pin = PinOf(board, pins[i]);
-            return PinName{pin.part, pin.name};
+            return PinName{QStringView(pin.part), QStringView(pin.name)};
         };
     };
-    MatchInOrder<PinName>(
+    MatchInOrder(
         pinsA.size(), pinsB.size(), key(a, pinsA), key(b, pinsB),
         [&](size_t i, size_t j) {
             const PinRecord &from = PinOf(a, pinsA[i]), &to = PinOf(b, pinsB[j]);
@@ -162,8 +190,16 @@ void ComparePins(const BoardModel& a, const BoardModel& b, BoardDifferences& out
 QSet<QString> PartsOf(const BoardContents& board)
 {
     QSet<QString> parts;
-    for (const RecordRef& ref : PinsInTableOrder(board))
-        parts.insert(PinOf(board, ref).part);
+    const QString* previous = nullptr;
+    for (bool top : {true, false}) {
+        const std::vector<PinRecord>& pins = top ? board.TopPins : board.BottomPins;
+        if (top ? board.LoadedEmpty.TopPins : board.LoadedEmpty.BottomPins)
+            continue;
+        // A part's pins mostly follow one another: each run is looked up once.
+        for (const PinRecord& pin : pins)
+            if (!previous || pin.part != *previous)
+                parts.insert(*(previous = &pin.part));
+    }
     return parts;
 }
 
@@ -273,8 +309,9 @@ BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double 
     out.tolerance = tolerance;
     CompareNails(a, b, out);
     ComparePins(a, b, out);
-    out.partsAdded = OnlyIn(PartsOf(b), PartsOf(a));
-    out.partsRemoved = OnlyIn(PartsOf(a), PartsOf(b));
+    const QSet<QString> partsA = PartsOf(a), partsB = PartsOf(b);
+    out.partsAdded = OnlyIn(partsB, partsA);
+    out.partsRemoved = OnlyIn(partsA, partsB);
     CompareCoverageOf(a, b, out);
     return out;
 }

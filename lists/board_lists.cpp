@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/board_lists.h"
 
+#include "lists/name_order.h"
+
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
@@ -69,16 +71,23 @@ BoardLists ListBoard(const BoardModel& model)
 
     BoardLists lists;
     QHash<QString, size_t> netIndex;
+    // A load gives equal texts one buffer: most pins find their net by its address, and
+    // only the first pin of each buffer hashes the text.
+    QHash<const void*, size_t> byBuffer;
     PartPins topPartPins, bottomPartPins;
     const auto countNet = [&](const QString& net) {
         if (net.isEmpty())
             return;
-        auto it = netIndex.find(net);
-        if (it == netIndex.end()) {
-            it = netIndex.insert(net, lists.nets.size());
-            lists.nets.push_back({net});
+        auto shared = byBuffer.constFind(net.constData());
+        if (shared == byBuffer.cend()) {
+            auto it = netIndex.find(net);
+            if (it == netIndex.end()) {
+                it = netIndex.insert(net, lists.nets.size());
+                lists.nets.push_back({net});
+            }
+            shared = byBuffer.insert(net.constData(), *it);
         }
-        ++lists.nets[*it].pins;
+        ++lists.nets[*shared].pins;
     };
     for (size_t i = 0; i < topPins; ++i) {
         countNet(model.TopPins[i].net);
@@ -107,8 +116,17 @@ BoardLists ListBoard(const BoardModel& model)
         }
     }
 
-    std::sort(lists.nets.begin(), lists.nets.end(),
-              [](const NetRow& a, const NetRow& b) { return CompareCodePoints(a.net, b.net) < 0; });
+    {
+        std::vector<QStringView> names;
+        names.reserve(lists.nets.size());
+        for (const NetRow& net : lists.nets)
+            names.push_back(net.net);
+        std::vector<NetRow> sorted;
+        sorted.reserve(lists.nets.size());
+        for (uint32_t k : SortedNames(names, NameOrder::CodePoints))
+            sorted.push_back(std::move(lists.nets[k]));
+        lists.nets = std::move(sorted);
+    }
     for (const NetRow& net : lists.nets) {
         if (net.pins >= 2) {
             ++lists.multiPinNets;

@@ -127,6 +127,34 @@ bool AppendKey(QStringView name, std::u32string& key)
 
 } // namespace
 
+namespace {
+
+// A UTF-16 code unit as it orders by code point: surrogates move above U+E000..U+FFFF,
+// which move down to make room.
+int UnitOrder(QChar c)
+{
+    const int u = c.unicode();
+    return u < 0xD800 ? u : u < 0xE000 ? u + 0x2000 : u - 0x800;
+}
+
+// The first eight code units of a name, each as it orders, packed high to low: most names
+// are told apart by two integers, and only names equal that far are compared whole.
+struct CodePointKey {
+    uint64_t high = 0, low = 0;
+    uint32_t index = 0;
+};
+
+CodePointKey CodePointKeyOf(QStringView name, uint32_t index)
+{
+    CodePointKey key{0, 0, index};
+    const qsizetype n = std::min<qsizetype>(name.size(), 8);
+    for (qsizetype i = 0; i < n; ++i)
+        (i < 4 ? key.high : key.low) |= uint64_t(UnitOrder(name[i])) << (48 - 16 * (i % 4));
+    return key;
+}
+
+} // namespace
+
 int CompareCodePoints(QStringView a, QStringView b)
 {
     const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
@@ -134,12 +162,7 @@ int CompareCodePoints(QStringView a, QStringView b)
         return ib == b.end() ? 0 : -1;
     if (ib == b.end())
         return 1;
-    // Surrogates move above U+E000..U+FFFF, which move down to make room.
-    const auto order = [](QChar c) {
-        const int u = c.unicode();
-        return u < 0xD800 ? u : u < 0xE000 ? u + 0x2000 : u - 0x800;
-    };
-    return order(*ia) < order(*ib) ? -1 : 1;
+    return UnitOrder(*ia) < UnitOrder(*ib) ? -1 : 1;
 }
 
 int CompareNatural(QStringView a, QStringView b)
@@ -181,9 +204,19 @@ std::vector<uint32_t> SortedNames(const std::vector<QStringView>& names, NameOrd
 {
     if (order == NameOrder::Natural)
         return NaturalOrder(names);
+    std::vector<CodePointKey> keys(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        keys[i] = CodePointKeyOf(names[i], uint32_t(i));
+    std::sort(keys.begin(), keys.end(), [&names](const CodePointKey& a, const CodePointKey& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const int c = CompareCodePoints(names[a.index], names[b.index]);
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
     std::vector<uint32_t> sorted(names.size());
-    std::iota(sorted.begin(), sorted.end(), 0u);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&names](uint32_t a, uint32_t b) { return CompareCodePoints(names[a], names[b]) < 0; });
+    for (size_t i = 0; i < keys.size(); ++i)
+        sorted[i] = keys[i].index;
     return sorted;
 }

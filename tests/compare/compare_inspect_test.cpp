@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -356,6 +357,7 @@ private slots:
     void pairsAgainstDefinitions();
     void aWrongExpectationFails();
     void randomPairsAgainstReference();
+    void aGeneratedRevision();
     void csvAndSummary();
     void badOptionsAndBoards_data();
     void badOptionsAndBoards();
@@ -511,6 +513,33 @@ void CompareInspectTest::randomPairsAgainstReference()
         const QString differences = Differences(lines, ReferenceLines(a, b, tolerance));
         QVERIFY2(differences.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(differences)));
     }
+}
+
+// The benchmark's pair: a generated board and its next revision, one nail in twenty moved.
+void CompareInspectTest::aGeneratedRevision()
+{
+    const QString qnmake = QCoreApplication::applicationDirPath() + QStringLiteral("/qnmake");
+    const QString a = dir_.filePath(QStringLiteral("gen-a.qn")), b = dir_.filePath(QStringLiteral("gen-b.qn"));
+    QCOMPARE(QProcess::execute(qnmake, {"--generate", "2000", a}), 0);
+    QCOMPARE(QProcess::execute(qnmake, {"--generate", "2000", "--move-nails", "5", b}), 0);
+    const InspectOutput run = RunInspect({a, "--compare", b, "--json"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject c = QJsonDocument::fromJson(run.out).object();
+    const QJsonObject nails = c[QStringLiteral("nails")].toObject();
+    const QJsonArray changed = nails[QStringLiteral("changed")].toArray();
+    const InspectOutput model = RunInspect({a, "--json"});
+    const qsizetype total = QJsonDocument::fromJson(model.out).object()[QStringLiteral("TopNails")].toArray().size() +
+                            QJsonDocument::fromJson(model.out).object()[QStringLiteral("BottomNails")].toArray().size();
+    QVERIFY(total > 40);
+    QCOMPARE(changed.size(), (total + 19) / 20);
+    for (const QJsonValue& v : changed) {
+        const QJsonObject r = v.toObject();
+        QCOMPARE(Strings(r[QStringLiteral("changes")]), QStringList{"moved"});
+        QVERIFY(std::fabs(r[QStringLiteral("distance")].toDouble() - 0.05) < 1e-9);
+    }
+    QVERIFY(nails[QStringLiteral("added")].toArray().isEmpty() && nails[QStringLiteral("removed")].toArray().isEmpty());
+    QCOMPARE(c[QStringLiteral("pins")].toObject()[QStringLiteral("changed")].toArray().size(), 0);
+    QCOMPARE(QProcess::execute(qnmake, {"--generate", "2000", "--move-nails", "0", b}), 1);
 }
 
 void CompareInspectTest::csvAndSummary()

@@ -57,13 +57,14 @@ void ListsTextTest::naturalOrderOfAList_data()
 {
     QTest::addColumn<QStringList>("pieces");
     QTest::newRow("names a board has") << QStringList{"U", "u", "R", "C", "TP", "1", "2", "10", "0", "007", ".", "-", "_"};
-    QTest::newRow("other scripts") << QStringList{"\u03A9", "\u03C9", "\u0416", "x", "5", "00", ":", "\U0001F600"};
+    QTest::newRow("other scripts") << QStringList{"\u03A9", "\u03C9", "\u0416", "x", "5", "00", ":", "\U0001F600",
+                                                  "\uFF21", QString(QChar(0))};
     QTest::newRow("a digit of another script") << QStringList{"R", "\u0662", "3", "\u0661\u0660", "r", "."};
 }
 
 void ListsTextTest::naturalOrderOfAList()
 {
-    // A long list sorted at once, against the comparison pair by pair.
+    // A long list sorted at once, in either order, against the comparison pair by pair.
     QFETCH(QStringList, pieces);
     QRandomGenerator random(7);
     QStringList names;
@@ -79,6 +80,10 @@ void ListsTextTest::naturalOrderOfAList()
     std::stable_sort(expected.begin(), expected.end(),
                      [&](uint32_t a, uint32_t b) { return CompareNatural(names[a], names[b]) < 0; });
     QCOMPARE(NaturalOrder(views), expected);
+    std::iota(expected.begin(), expected.end(), 0u);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](uint32_t a, uint32_t b) { return CompareCodePoints(names[a], names[b]) < 0; });
+    QCOMPARE(SortedNames(views, NameOrder::CodePoints), expected);
 }
 
 void ListsTextTest::csvCells_data()

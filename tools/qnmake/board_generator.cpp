@@ -4,6 +4,7 @@
 #include "tools/jet/board_tables.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -329,4 +330,17 @@ std::vector<JetTable> GenerateBoard(const BoardRecipe& recipe, uint64_t seed)
     }
 
     return {LayoutTable(std::move(outline.rows)), PinTable(std::move(pins)), NailTable(std::move(nails))};
+}
+
+void MoveNails(std::vector<JetTable>& tables, double percent)
+{
+    if (!(percent > 0 && percent <= 100))
+        throw std::runtime_error("the share of nails moved must be more than 0 and at most 100 %");
+    const size_t every = size_t(std::lround(100 / percent));
+    for (JetTable& table : tables) {
+        if (table.name != QLatin1String("Nail"))
+            continue;
+        for (size_t i = 0; i < table.rows.size(); i += every)
+            table.rows[i][0] = table.rows[i][0].toDouble() + 0.05;
+    }
 }

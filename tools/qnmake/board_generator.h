@@ -33,3 +33,7 @@ std::optional<BoardRecipe> RecipeForPins(int pins);
 
 // The three tables layout, pin and Nail of a board made from the recipe.
 std::vector<JetTable> GenerateBoard(const BoardRecipe& recipe, uint64_t seed);
+
+// The next revision of a generated board: every nail whose place in the Nail table is a
+// multiple of 100 / percent moved 50 mils to the right, so that `percent` % of them moved.
+void MoveNails(std::vector<JetTable>& tables, double percent);

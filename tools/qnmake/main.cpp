@@ -10,20 +10,23 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 const char* const Usage = R"(Usage:
   qnmake DESCRIPTION.json OUT.qn
-  qnmake --generate demo|large|huge|PINS [--seed N] [--json] OUT
+  qnmake --generate demo|large|huge|PINS [--seed N] [--move-nails P] [--json] OUT
   qnmake --help
 
 The first form writes the tables of a JSON description into a new Jet 4 file.
 The second writes a made-up board (tables layout, pin and Nail, in inches); the
 same seed (default 1) always gives the same board. PINS, a whole number from
 1000 to 4000000, makes a board of that many pins, as dense as huge (250000 pins).
-With --json it writes the board's description instead of the database.
+--move-nails P makes the next revision of that board: P % of its nails moved
+50 mils to the right. With --json it writes the board's description instead of
+the database.
 On any error qnmake names the problem, exits with status 1 and leaves no file.
 
 )";
@@ -86,10 +89,20 @@ int main(int argc, char** argv)
                 return Fail("--seed needs a whole number", 2);
             args.remove(seedAt, 2);
         }
+        std::optional<double> movedNails;
+        if (const qsizetype moveAt = args.indexOf("--move-nails"); moveAt >= 0) {
+            bool ok = false;
+            movedNails = moveAt + 1 < args.size() ? args[moveAt + 1].toDouble(&ok) : 0;
+            if (!ok)
+                return Fail("--move-nails needs the share of nails moved, in percent", 2);
+            args.remove(moveAt, 2);
+        }
         const bool json = args.removeAll("--json") > 0;
         if (args.size() != 1 || args[0].startsWith("--"))
             return Fail("expected one output file (see --help)", 2);
-        const std::vector<JetTable> tables = GenerateBoard(*recipe, seed);
+        std::vector<JetTable> tables = GenerateBoard(*recipe, seed);
+        if (movedNails)
+            MoveNails(tables, *movedNails);
         if (json)
             WriteText(args[0], DescribeTables(tables));
         else
