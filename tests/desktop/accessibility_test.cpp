@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What screen readers find in the windows: a name for every control, menu item and
 // window, and the board view's description of what is marked.
+#include "compare/compare_window.h"
 #include "export/export_options.h"
 #include "fixture_check/fixture_check_window.h"
 #include "help/frm_about.h"
@@ -105,6 +106,7 @@ private slots:
     void listsWindowByKeyboard();
     void fixtureCheckWindowNamesEveryControl();
     void fixtureCheckWindowByKeyboard();
+    void compareWindowNamesEveryControlAndWalksByKeyboard();
 
 private:
     QTemporaryDir dir_;
@@ -462,6 +464,50 @@ void AccessibilityTest::fixtureCheckWindowByKeyboard()
     QCOMPARE(QApplication::focusWidget(), check->txtTouch);
     QTest::keyClick(check, Qt::Key_U, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), check->cboUnit);
+}
+
+void AccessibilityTest::compareWindowNamesEveryControlAndWalksByKeyboard()
+{
+    Shown s;
+    s.form->OpenBoard(small_);
+    s.dialogs.openAnswers.push_back(small_);
+    s.form->mnuCompare_Click();
+    auto* compare = s.form->findChild<CompareWindow*>();
+    QVERIFY(compare);
+    QCOMPARE(Read(compare), QStringLiteral("Compare"));
+    QCOMPARE(Read(compare->lblSummary), compare->lblSummary->text());
+    QCOMPARE(Read(compare->lblLegend), QStringLiteral("Legend"));
+    QVERIFY(Read(compare->lblLegend, QAccessible::Description).contains(QStringLiteral("Magenta crosses")));
+    QCOMPARE(Read(compare->nails.filter), QStringLiteral("Filter nails"));
+    QCOMPARE(Read(compare->pins.table), QStringLiteral("Pins"));
+    QCOMPARE(Read(compare->nets.cmdSave), QStringLiteral("Save the nets that differ as CSV..."));
+    QCOMPARE(Read(compare->cmdClose), QStringLiteral("Close"));
+    for (int tab = 0; tab < compare->tabs->count(); ++tab) {
+        compare->tabs->setCurrentIndex(tab);
+        QStringList unnamed;
+        int visited = 0;
+        CollectUnnamed(QAccessible::queryAccessibleInterface(compare), QStringLiteral("Compare"), unnamed, visited);
+        QVERIFY(visited > 10);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+    // Tab walks a page round; the arrow keys go from tab to tab.
+    compare->tabs->setCurrentIndex(0);
+    compare->Present();
+    QVERIFY(QTest::qWaitForWindowActive(compare));
+    QTRY_COMPARE(QApplication::focusWidget(), compare->nails.filter);
+    QTabBar* tabBar = compare->tabs->tabBar();
+    for (QWidget* next : {static_cast<QWidget*>(compare->nails.table), static_cast<QWidget*>(compare->nails.cmdSave),
+                          static_cast<QWidget*>(compare->cmdClose), static_cast<QWidget*>(tabBar),
+                          static_cast<QWidget*>(compare->nails.filter)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(tabBar, Qt::Key_Right);
+    QCOMPARE(compare->tabs->currentIndex(), 1);
+    QTest::keyClick(tabBar, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), compare->pins.filter);
 }
 
 QTEST_MAIN(AccessibilityTest)

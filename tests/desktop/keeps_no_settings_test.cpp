@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The viewer keeps no settings: File > Open and the Lists window's "Save as CSV...",
+// The viewer keeps no settings: File > Open, Board > Compare With... and the Lists
+// window's "Save as CSV...",
 // through the real Qt dialogs, cancelled or accepted, leave the user's configuration, cache
 // and data folders as they were.
+#include "compare/compare_window.h"
 #include "lists/lists_window.h"
 #include "platform/qt_dialogs.h"
 #include "tests/support/when_modal.h"
@@ -102,6 +104,11 @@ void KeepsNoSettingsTest::fileOpenWritesNothing()
     QVERIFY(!ThroughFileDialog([&] { form.mnuFileOpen->trigger(); }, board));
     QCOMPARE(form.windowTitle(), board);
     QVERIFY(form.viewer().commandsEnabled);
+    QCOMPARE(Written(), QString());
+
+    // Board > Compare With... asks through the same dialog, and keeps nothing either.
+    QVERIFY(!ThroughFileDialog([&] { form.mnuCompare->trigger(); }, board));
+    QVERIFY(form.findChild<CompareWindow*>());
     QCOMPARE(Written(), QString());
 }
 
