@@ -14,11 +14,13 @@
 #include "tests/desktop/shown_form.h"
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -132,6 +134,7 @@ private slots:
     void marksOnTheCanvasFollowTheView();
     void aBoardBThatFailsLeavesEverything();
     void aNewBoardAIsComparedWithTheSameB();
+    void savedAsShownOverTheWindow();
 
 private:
     CompareWindow* OpenCompare(ShownForm& s)
@@ -350,6 +353,32 @@ void CompareWindowTest::aNewBoardAIsComparedWithTheSameB()
     const QImage image = s.form->canvasSurface().Image();
     for (QRgb colour : {CompareColours::Added, CompareColours::Removed, CompareColours::Moved})
         QCOMPARE(PixelsOf(image, colour), 0);
+}
+
+// "Save as CSV..." asks over the Compare window, and writes the rows as the tab shows them.
+void CompareWindowTest::savedAsShownOverTheWindow()
+{
+    ShownForm s;
+    CompareWindow* compare = OpenCompare(s);
+    QVERIFY(compare);
+    QTest::keyClicks(compare->nails.filter, QStringLiteral("T?"));
+    s.dialogs.saveAnswers.push_back(std::nullopt);
+    QTest::mouseClick(compare->nails.cmdSave, Qt::LeftButton);
+    QCOMPARE(s.dialogs.shown.back().kind, QStringLiteral("save"));
+    QCOMPARE(s.dialogs.shown.back().preset, QStringLiteral("compare-nails.csv"));
+    QCOMPARE(s.dialogs.shown.back().asker.data(), static_cast<QWidget*>(compare));
+    QVERIFY(QDir(dir_.path()).entryList({QStringLiteral("*.csv")}).isEmpty());
+
+    const QString path = dir_.filePath(QStringLiteral("nails.csv"));
+    s.dialogs.saveAnswers.push_back(path);
+    QTest::mouseClick(compare->nails.cmdSave, Qt::LeftButton);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                        "Nail,Difference,Distance,From,To,Side,Net,Type,Grid\n"
+                                        "T1,moved,1,\"4, 4\",\"4, 5\",Top,GND,100MIL,A1\n"
+                                        "T2,Removed,,\"5, 4\",,Top,SIG2,100MIL,A1\n"));
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(compare));
 }
 
 QTEST_MAIN(CompareWindowTest)
