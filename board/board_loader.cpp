@@ -179,8 +179,8 @@ bool ReadOutline(BoardDatabase& db, const RowReader& reader, BoardContents& boar
     return true;
 }
 
-// Runs one statement and fills an array from its rows, or shows `missing` and leaves one
-// default element when it returns none (and says so in `loadedEmpty`). The array is sized
+// Runs one statement and fills an array from its rows, or shows `missing` (for a board
+// file) and leaves one default element when it returns none (and says so in `loadedEmpty`). The array is sized
 // once from the exact row count; `places`, when given, alike, each row's place in the file
 // beside its record.
 template <typename Record, typename Fill>
@@ -196,7 +196,9 @@ std::vector<Record> ReadArray(BoardDatabase& db, const QString& sql, const QStri
         places->assign(n, FilePlace{});
     if (loadedEmpty) {
         rs.Close();
-        dialogs.MessageBox(missing, Dialogs::Icon::Error);
+        // A netlist has no fixture and may have pads on one side only: nothing to tell.
+        if (!db.IsNetlist())
+            dialogs.MessageBox(missing, Dialogs::Icon::Error);
         return records;
     }
     FilePlace unused;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs fuzz targets for a while each: fuzz/run.sh FUZZ_BUILD MAIN_BUILD SECONDS [TARGET...]
-# (targets: board_file reader_stream board_tables; all three when none is named).
+# (targets: board_file reader_stream board_tables netlist; all four when none is named).
 #
 # Each target starts from the minimised corpus kept in fuzz/corpus/TARGET.tar.xz and from
 # boards made by qnmake; what it adds stays in FUZZ_BUILD/corpus/TARGET (fuzz/keep_corpus.sh
@@ -15,15 +15,17 @@ set -uo pipefail
 fuzz_build=$1 main_build=$2 seconds=${3:-120}
 shift 3 2>/dev/null || shift $#
 targets=("$@")
-((${#targets[@]})) || targets=(board_file reader_stream board_tables)
+((${#targets[@]})) || targets=(board_file reader_stream board_tables netlist)
 here=$(cd "$(dirname "$0")" && pwd)
 findings=$fuzz_build/findings/$(date +%Y%m%d-%H%M%S)
-mkdir -p "$fuzz_build"/corpus/{board_file,reader_stream,board_tables} "$findings" "$fuzz_build/logs"
-for target in board_file reader_stream board_tables; do
+mkdir -p "$fuzz_build"/corpus/{board_file,reader_stream,board_tables,netlist} "$findings" "$fuzz_build/logs"
+for target in board_file reader_stream board_tables netlist; do
     rm -rf "$fuzz_build/seed-corpus/$target"
     mkdir -p "$fuzz_build/seed-corpus/$target"
-    tar -xJf "$here/corpus/$target.tar.xz" -C "$fuzz_build/seed-corpus/$target"
+    [ -f "$here/corpus/$target.tar.xz" ] && tar -xJf "$here/corpus/$target.tar.xz" -C "$fuzz_build/seed-corpus/$target"
 done
+# Netlists written by hand, as a CAD tool writes them.
+cp "$here"/seeds/*.d356 "$fuzz_build/corpus/netlist/"
 
 # Seeds from qnmake, and the reader helper's stream of each (the stream target's first byte
 # picks the helper's exit code; 1 means it ended well).

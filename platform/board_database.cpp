@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/board_database.h"
 
+#include "platform/netlist_format.h"
 #include "platform/reader_errors.h"
 #include "platform/reader_stream.h"
 #include "platform/sqlite_board_store.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <exception>
 #include <sqlite3.h>
@@ -16,6 +18,7 @@
 
 struct BoardDatabase::Impl {
     QString path;
+    bool netlist = false;
     StoredTables tables;
     PagesRead pages;
     SqliteHandle db; // made from the tables when a statement first needs SQLite
@@ -102,6 +105,11 @@ BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits, co
     : impl_(std::make_unique<Impl>())
 {
     impl_->path = path;
+    // The helper tells a netlist by its first line, as this does; a Jet file never begins so.
+    if (QFile file(path); file.open(QIODevice::ReadOnly)) {
+        const QByteArray start = file.read(64 * 1024);
+        impl_->netlist = LooksLikeNetlist(std::string_view(start.constData(), size_t(start.size())));
+    }
     ReaderStreamDecoder decoder(path, impl_->tables);
     std::exception_ptr fault;
     const auto feed = [&](QByteArrayView piece) {
@@ -171,6 +179,11 @@ LoadError StatementError(const QString& path, const QString& sql, const QString&
 const StoredTables& BoardDatabase::Tables() const
 {
     return impl_->tables;
+}
+
+bool BoardDatabase::IsNetlist() const
+{
+    return impl_->netlist;
 }
 
 PagesRead BoardDatabase::Pages() const

@@ -90,6 +90,8 @@ public:
     const StoredTables& Tables() const;
     // How far the helper read them: all of it, once the database is made.
     PagesRead Pages() const;
+    // Whether the file read was a test netlist rather than a Jet board file.
+    bool IsNetlist() const;
 
 private:
     struct Impl;

@@ -8,6 +8,7 @@ foreach(helper quillon-jet-reader quillon-jet-reader-test)
         ${CMAKE_CURRENT_LIST_DIR}/jet_reader/main.cpp
         ${CMAKE_CURRENT_LIST_DIR}/jet_reader/jet_table_rows.cpp
         ${CMAKE_CURRENT_LIST_DIR}/jet_reader/jet_values.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/jet_reader/netlist_tables.cpp
         ${CMAKE_CURRENT_LIST_DIR}/jet_reader/out_of_memory.cpp
         ${CMAKE_CURRENT_LIST_DIR}/jet_reader/sandbox.cpp)
     target_link_libraries(${helper} PRIVATE PkgConfig::LIBMDB PkgConfig::SECCOMP)

@@ -16,6 +16,9 @@
 #include <QFileInfo>
 
 namespace {
+// Board files, and the test netlists CAD tools write, which open as boards too.
+const QString BoardFilter = QStringLiteral("*.qn|*.qn|Test netlists|*.ipc;*.d356;*.356|*.*|*.*");
+
 bool NamesExistingFile(const QString& path)
 {
     const QFileInfo info(path);
@@ -36,7 +39,7 @@ void Form1::Form_Activate()
 
 void Form1::mnuFileOpen_Click()
 {
-    const std::optional<QString> chosen = dialogs_.OpenFile(QStringLiteral("*.qn|*.qn|*.*|*.*"));
+    const std::optional<QString> chosen = dialogs_.OpenFile(BoardFilter);
     if (chosen)
         OpenChosenFile(*chosen);
 }
@@ -127,7 +130,7 @@ void Form1::mnuCompare_Click()
 {
     if (opening_)
         return;
-    const std::optional<QString> chosen = dialogs_.OpenFile(QStringLiteral("*.qn|*.qn|*.*|*.*"));
+    const std::optional<QString> chosen = dialogs_.OpenFile(BoardFilter);
     if (chosen)
         CompareWith(*chosen);
 }

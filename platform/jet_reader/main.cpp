@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quillon-jet-reader: reads the tables of a board file with libmdb and writes them to
-// standard output in the stream of platform/reader_protocol.h. libmdb can crash, loop
+// quillon-jet-reader: reads the tables of a board file with libmdb, or of an IPC-D-356
+// test netlist with its own parser, and writes them to standard output in the stream of
+// platform/reader_protocol.h. libmdb can crash, loop
 // or eat memory on a damaged file, and a crafted file could turn one of its overflows
 // into code, so it runs here, in a process of its own that the viewer can kill, under
 // limits it sets on itself and a system-call filter (sandbox.h) that goes on after the
@@ -10,8 +11,10 @@
 // Without tables it reads layout, pin and Nail. Table names match without case; a
 // table the file lacks is left out of the stream.
 #include "platform/jet_reader/jet_table_rows.h"
+#include "platform/jet_reader/netlist_tables.h"
 #include "platform/jet_reader/out_of_memory.h"
 #include "platform/jet_reader/sandbox.h"
+#include "platform/netlist_format.h"
 #include "platform/reader_protocol.h"
 
 #include "platform/jet_reader/libmdb.h"
@@ -31,6 +34,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -299,10 +303,11 @@ GLogWriterOutput WriteGLibMessage(GLogLevelFlags, const GLogField* fields, gsize
     return G_LOG_WRITER_HANDLED;
 }
 
-// Does now what libmdb and GLib would otherwise do under the filter and be killed for:
-// the text converters read glibc's converter cache from disk when first opened, standard
-// output looks at its descriptor to choose a buffer the first time libmdb prints, and
-// GLib's messages take the writer above.
+// Does now what libmdb, GLib and our own refusals would otherwise do under the filter and
+// be killed for: the text converters read glibc's converter cache from disk when first
+// opened, standard output looks at its descriptor to choose a buffer the first time libmdb
+// prints, GLib's messages take the writer above, and the first exception sets up the
+// unwinder.
 void PrepareForSandbox()
 {
     for (const auto& [to, from] : {std::pair{"UCS-2LE", "UTF-8"}, std::pair{"UTF-8", "UCS-2LE"}}) {
@@ -312,6 +317,12 @@ void PrepareForSandbox()
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     g_log_set_writer_func(WriteGLibMessage, nullptr, nullptr);
+    // The first exception thrown sets the unwinder up, which wakes a futex: thrown here
+    // once, so that a damaged file's refusal can be thrown under the filter.
+    try {
+        throw std::runtime_error("the unwinder, set up");
+    } catch (const std::runtime_error&) {
+    }
 }
 
 } // namespace
@@ -329,7 +340,10 @@ int main(int argc, char** argv)
     SetLimits(options, out);
     SetOutOfMemoryReport([](void* frames) { static_cast<FrameOut*>(frames)->OutOfMemory(); }, &out);
     const MappedFile file = MapBoardFile(options, out);
-    if (const char* problem = Jet4HeaderProblem(file.get(), file.get_deleter().size))
+    const std::string_view bytes(static_cast<const char*>(file.get()), file.get_deleter().size);
+    const char* problem = Jet4HeaderProblem(file.get(), file.get_deleter().size);
+    const bool netlist = problem && LooksLikeNetlist(bytes);
+    if (problem && !netlist)
         out.Fail(Reason::Damaged, problem);
     PrepareForSandbox();
 #ifdef QUILLON_READER_TEST_ACTS
@@ -351,6 +365,19 @@ int main(int argc, char** argv)
 #ifdef QUILLON_READER_TEST_ACTS
     act.InSandbox(writeFrame);
 #endif
+
+    if (netlist) {
+        // Parsed in here too: a crafted netlist meets the same sandbox and limits as a file
+        // for libmdb.
+        try {
+            WriteNetlistFrames(ParseNetlist(bytes), options.tables, writeFrame);
+        } catch (const std::bad_alloc&) {
+            out.OutOfMemory();
+        } catch (const std::exception& e) {
+            out.Fail(Reason::Damaged, e.what());
+        }
+        return out.End();
+    }
 
     std::unique_ptr<MdbHandle, MdbClose> mdb(
         mdb_open_buffer(file.get(), file.get_deleter().size, MDB_NOFLAGS));

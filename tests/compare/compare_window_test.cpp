@@ -177,7 +177,7 @@ void CompareWindowTest::menuItemAndKeyOpenTheWindow()
     CompareByMenu(f);
     QCOMPARE(s.dialogs.shown.size(), size_t(1));
     QCOMPARE(s.dialogs.shown.back().kind, QStringLiteral("open"));
-    QCOMPARE(s.dialogs.shown.back().text, QStringLiteral("*.qn|*.qn|*.*|*.*"));
+    QCOMPARE(s.dialogs.shown.back().text, QStringLiteral("*.qn|*.qn|Test netlists|*.ipc;*.d356;*.356|*.*|*.*"));
     QVERIFY(!f.findChild<CompareWindow*>());
 
     s.dialogs.openAnswers.push_back(b_);

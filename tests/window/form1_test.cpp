@@ -406,7 +406,7 @@ void Form1Test::fileOpenCancelled()
     s.dialogs.openAnswers.push_back(std::nullopt);
     s.form->mnuFileOpen->trigger();
     QCOMPARE(s.dialogs.shown.size(), size_t(1));
-    QCOMPARE(s.dialogs.shown[0].text, QStringLiteral("*.qn|*.qn|*.*|*.*"));
+    QCOMPARE(s.dialogs.shown[0].text, QStringLiteral("*.qn|*.qn|Test netlists|*.ipc;*.d356;*.356|*.*|*.*"));
     QCOMPARE(s.form->windowTitle(), QStringLiteral("No Image"));
     QCOMPARE(s.form->canvasSurface().Image(), before);
     QVERIFY(NoBusyPointer());

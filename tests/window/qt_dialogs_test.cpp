@@ -55,6 +55,9 @@ void QtDialogsTest::fileFilter_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");
     QTest::newRow("the board filter") << QStringLiteral("*.qn|*.qn|*.*|*.*") << QStringLiteral("*.qn (*.qn);;*.* (*)");
+    QTest::newRow("boards and netlists")
+        << QStringLiteral("*.qn|*.qn|Test netlists|*.ipc;*.d356;*.356|*.*|*.*")
+        << QStringLiteral("*.qn (*.qn);;Test netlists (*.ipc *.d356 *.356);;*.* (*)");
     QTest::newRow("several patterns") << QStringLiteral("Boards|*.qn;*.QN") << QStringLiteral("Boards (*.qn *.QN)");
     QTest::newRow("a dangling description is dropped") << QStringLiteral("Boards|*.qn|All") << QStringLiteral("Boards (*.qn)");
 }
