@@ -38,15 +38,17 @@ test-asan: setup
 	cd $(BUILD)-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # Timings on the large and huge sample boards against baselines taken in the same run,
-# the scale rows with a board of a million pins, and huge compared with its next revision
-# (5 % of its nails moved); both boards are made for the run and removed after.
+# the scale rows with a board of a million pins, huge compared with its next revision (5 %
+# of its nails moved) and huge's pins opened as a test netlist; the three files are made
+# for the run and removed after.
 bench: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target bench_boards quillon-bench qnmake
 	dir=$$(mktemp -d) && trap 'rm -rf "$$dir"' EXIT && \
 	$(BUILD)/bin/qnmake --generate 1000000 "$$dir/million.qn" && \
 	$(BUILD)/bin/qnmake --generate huge --move-nails 5 "$$dir/huge-revised.qn" && \
+	$(BUILD)/bin/qnmake --generate huge --netlist "$$dir/huge.d356" && \
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/quillon-bench --scale "$$dir/million.qn" \
-		--compare "$$dir/huge-revised.qn" $(BENCH_ARGS)
+		--compare "$$dir/huge-revised.qn" --netlist "$$dir/huge.d356" $(BENCH_ARGS)
 
 # The libFuzzer targets, FUZZ_SECONDS each; seeds come from qnmake in $(BUILD).
 FUZZ_SECONDS ?= 120

@@ -13,6 +13,8 @@
 // --check-only, only the open and the fixture check's rows.
 // quillon-bench --compare B.qn adds the comparison's rows to the huge board's (or the last
 // board's), B as the board compared with; with --compare-only, only those.
+// quillon-bench --netlist NETLIST adds a row opening that test netlist (written from the
+// huge board by qnmake --netlist) against the board; with --netlist-only, only that row.
 #include "bench/bench_table.h"
 #include "bench/compare_rows.h"
 #include "bench/fixture_check_rows.h"
@@ -357,6 +359,28 @@ void CheckOnly(const QString& path, int runs, int openRuns)
     FixtureCheckRows(b.viewer, b.dialogs, QFileInfo(path).completeBaseName(), open, runs);
 }
 
+// A test netlist opened against the board file it was written from, in turn.
+void NetlistRow(const QString& board, const QString& netlist, int runs)
+{
+    Samples fromNetlist, fromBoard;
+    for (int i = 0; i < runs; ++i) {
+        const Samples one = Measure(1, [&] {
+            Board b;
+            b.Open(netlist);
+        });
+        const Samples two = Measure(1, [&] {
+            Board b;
+            b.Open(board);
+        });
+        fromNetlist.ms.push_back(one.ms[0]);
+        fromNetlist.cpuMs.push_back(one.cpuMs[0]);
+        fromBoard.ms.push_back(two.ms[0]);
+        fromBoard.cpuMs.push_back(two.cpuMs[0]);
+    }
+    PrintRow({QFileInfo(board).completeBaseName(), QStringLiteral("open its netlist (same pins)"), fromNetlist,
+              fromBoard, QStringLiteral("<=1.5x the board file"), Verdict(fromNetlist.Median() <= 1.5 * fromBoard.Median())});
+}
+
 // Opens a board in a window of its own, as File > Open does, and lets it go.
 std::function<void()> OpenAlone(const QString& path)
 {
@@ -524,9 +548,9 @@ int main(int argc, char* argv[])
         return RedrawLoop(args[1], args[2].toInt(), args.size() == 4 && args[3] == QLatin1String("--net"));
 
     int runs = 30, openRuns = 5;
-    bool exportOnly = false, checkOnly = false, compareOnly = false;
+    bool exportOnly = false, checkOnly = false, compareOnly = false, netlistOnly = false;
     QStringList boards, scaleBoards;
-    QString compareWith;
+    QString compareWith, netlist;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--export-only"))
             exportOnly = true;
@@ -542,6 +566,10 @@ int main(int argc, char* argv[])
             compareWith = args[++i];
         else if (args[i] == QLatin1String("--compare-only"))
             compareOnly = true;
+        else if (args[i] == QLatin1String("--netlist") && i + 1 < args.size())
+            netlist = args[++i];
+        else if (args[i] == QLatin1String("--netlist-only"))
+            netlistOnly = true;
         else
             boards << args[i];
     }
@@ -564,6 +592,12 @@ int main(int argc, char* argv[])
     const QStringList huge = boards.filter(QStringLiteral("huge.qn"));
     const QString reference = huge.isEmpty() ? boards.back() : huge.front();
     try {
+        if (netlistOnly) {
+            if (netlist.isEmpty())
+                throw std::runtime_error("--netlist-only needs --netlist BOARD.d356");
+            NetlistRow(reference, netlist, openRuns);
+            return 0;
+        }
         if (compareOnly) {
             if (compareWith.isEmpty())
                 throw std::runtime_error("--compare-only needs --compare B.qn");
@@ -588,6 +622,8 @@ int main(int argc, char* argv[])
             return 0;
         }
         WholeProcessRow(reference, openRuns);
+        if (!netlist.isEmpty())
+            NetlistRow(reference, netlist, openRuns);
         if (!scaleBoards.isEmpty())
             ScaleRows(boards + scaleBoards, openRuns, reference);
     } catch (const std::exception& e) {

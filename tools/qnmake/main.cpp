@@ -3,6 +3,7 @@
 #include "tools/jet/jet_writer.h"
 #include "tools/qnmake/board_generator.h"
 #include "tools/qnmake/description.h"
+#include "tools/qnmake/netlist_writer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 
 const char* const Usage = R"(Usage:
   qnmake DESCRIPTION.json OUT.qn
-  qnmake --generate demo|large|huge|PINS [--seed N] [--move-nails P] [--json] OUT
+  qnmake --generate demo|large|huge|PINS [--seed N] [--move-nails P] [--json | --netlist] OUT
   qnmake --help
 
 The first form writes the tables of a JSON description into a new Jet 4 file.
@@ -26,7 +27,7 @@ same seed (default 1) always gives the same board. PINS, a whole number from
 1000 to 4000000, makes a board of that many pins, as dense as huge (250000 pins).
 --move-nails P makes the next revision of that board: P % of its nails moved
 50 mils to the right. With --json it writes the board's description instead of
-the database.
+the database, with --netlist the IPC-D-356 test netlist of its pins.
 On any error qnmake names the problem, exits with status 1 and leaves no file.
 
 )";
@@ -98,6 +99,9 @@ int main(int argc, char** argv)
             args.remove(moveAt, 2);
         }
         const bool json = args.removeAll("--json") > 0;
+        const bool netlist = args.removeAll("--netlist") > 0;
+        if (json && netlist)
+            return Fail("--json and --netlist go one at a time", 2);
         if (args.size() != 1 || args[0].startsWith("--"))
             return Fail("expected one output file (see --help)", 2);
         std::vector<JetTable> tables = GenerateBoard(*recipe, seed);
@@ -105,6 +109,8 @@ int main(int argc, char** argv)
             MoveNails(tables, *movedNails);
         if (json)
             WriteText(args[0], DescribeTables(tables));
+        else if (netlist)
+            WriteText(args[0], NetlistOf(tables));
         else
             WriteJetFile(args[0], tables);
         return 0;
