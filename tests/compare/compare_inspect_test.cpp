@@ -493,9 +493,9 @@ void CompareInspectTest::aWrongExpectationFails()
     // The distance, a field of the place, the kind of change: each wrong one is seen.
     const QString right = QStringLiteral("nail~ T1 moved d=0.5 (1,1,top,VCC,100MIL,A1)->(1.5,1,top,VCC,100MIL,A1)");
     QCOMPARE(Differences(lines, {"coverage 1 -> 1", right}), QString());
-    for (const QString& wrong : {"nail~ T1 moved d=0.25 (1,1,top,VCC,100MIL,A1)->(1.5,1,top,VCC,100MIL,A1)",
-                                 "nail~ T1 moved d=0.5 (1,1,top,VCC,100MIL,A1)->(1.5,1,bottom,VCC,100MIL,A1)",
-                                 "nail~ T1 net d=0.5 (1,1,top,VCC,100MIL,A1)->(1.5,1,top,VCC,100MIL,A1)"})
+    for (const char* wrong : {"nail~ T1 moved d=0.25 (1,1,top,VCC,100MIL,A1)->(1.5,1,top,VCC,100MIL,A1)",
+                              "nail~ T1 moved d=0.5 (1,1,top,VCC,100MIL,A1)->(1.5,1,bottom,VCC,100MIL,A1)",
+                              "nail~ T1 net d=0.5 (1,1,top,VCC,100MIL,A1)->(1.5,1,top,VCC,100MIL,A1)"})
         QVERIFY(!Differences(lines, {"coverage 1 -> 1", wrong}).isEmpty());
     QVERIFY(!Differences(lines, {"coverage 1 -> 1"}).isEmpty());
 }
