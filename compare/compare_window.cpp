@@ -7,7 +7,6 @@
 #include "display/renderer.h"
 #include "display/viewer.h"
 #include "lists/list_view.h"
-#include "lists/save_csv.h"
 #include "platform/window_place.h"
 #include "search/finds.h"
 #include "search/show_places.h"
@@ -104,38 +103,12 @@ CompareWindow::~CompareWindow() = default;
 CompareWindow::DifferenceTab CompareWindow::AddTab(const QString& title, const QString& what,
                                                    DifferencesTableModel* model)
 {
-    DifferenceTab tab;
-    tab.model = model;
-    auto* page = new QWidget;
-    QString name = what;
-    name[0] = name[0].toUpper();
-    page->setAccessibleName(name);
-
-    auto* label = new QLabel(QStringLiteral("&Filter:"));
-    tab.filter = MakeListFilter(what);
-    label->setBuddy(tab.filter);
-    tab.table = MakeListTable(model, name);
-    tab.cmdSave = new QPushButton(QStringLiteral("Save as CS&V..."));
-    tab.cmdSave->setAccessibleName(QStringLiteral("Save the %1 that differ as CSV...").arg(what));
-
-    auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(label);
-    filterRow->addWidget(tab.filter, 1);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addStretch();
-    saveRow->addWidget(tab.cmdSave);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(filterRow);
-    layout->addWidget(tab.table, 1);
-    layout->addLayout(saveRow);
-    tabs->addTab(page, title);
-
-    ConnectFilter(tab.filter, tab.table, tab.model);
+    const ListPage page =
+        AddListPage(tabs, title, what, QStringLiteral("Save the %1 that differ as CSV...").arg(what), model, dialogs_,
+                    QStringLiteral("compare-%1.csv").arg(what), this, {});
+    const DifferenceTab tab{page.filter, page.table, page.cmdSave, model};
     connect(tab.table, &QTableView::activated, this,
             [this, tab](const QModelIndex& index) { ShowRowOnBoard(tab, index.row()); });
-    connect(tab.cmdSave, &QPushButton::clicked, this, [this, tab, what] {
-        SaveTableAsCsv(dialogs_, *tab.model, QStringLiteral("compare-%1.csv").arg(what), this);
-    });
     return tab;
 }
 

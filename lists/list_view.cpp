@@ -2,9 +2,15 @@
 #include "lists/list_view.h"
 
 #include "lists/list_table_model.h"
+#include "lists/save_csv.h"
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -72,4 +78,41 @@ void ConnectFilter(QLineEdit* filter, QTableView* table, ListTableModel* model)
         if (model->rowCount() > 0)
             table->selectRow(table->currentIndex().isValid() ? table->currentIndex().row() : 0);
     });
+}
+
+ListPage AddListPage(QTabWidget* tabs, const QString& title, const QString& what, const QString& saveName,
+                     ListTableModel* model, Dialogs& dialogs, const QString& fileName, QWidget* window,
+                     const QList<QWidget*>& above)
+{
+    ListPage tab;
+    auto* page = new QWidget;
+    QString name = what;
+    name[0] = name[0].toUpper();
+    page->setAccessibleName(name);
+
+    auto* label = new QLabel(QStringLiteral("&Filter:"));
+    tab.filter = MakeListFilter(what);
+    label->setBuddy(tab.filter);
+    tab.table = MakeListTable(model, name);
+    tab.cmdSave = new QPushButton(QStringLiteral("Save as CS&V..."));
+    tab.cmdSave->setAccessibleName(saveName);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(label);
+    filterRow->addWidget(tab.filter, 1);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(tab.cmdSave);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(filterRow);
+    for (QWidget* widget : above)
+        layout->addWidget(widget);
+    layout->addWidget(tab.table, 1);
+    layout->addLayout(saveRow);
+    tabs->addTab(page, title);
+
+    ConnectFilter(tab.filter, tab.table, model);
+    QObject::connect(tab.cmdSave, &QPushButton::clicked, window,
+                     [&dialogs, model, fileName, window] { SaveTableAsCsv(dialogs, *model, fileName, window); });
+    return tab;
 }

@@ -5,10 +5,15 @@
 #include <QString>
 #include <functional>
 
+class Dialogs;
 class ListTableModel;
 class QAbstractItemModel;
 class QLineEdit;
+class QPushButton;
+class QTabWidget;
 class QTableView;
+class QWidget;
+template <typename T> class QList;
 
 // A table of whole rows, one chosen at a time, sorted by a click on a column's heading
 // (first by `sortColumn`, or in the list's own order for -1), named `name` for screen
@@ -24,3 +29,15 @@ void KeepingCurrentRow(QTableView* table, ListTableModel* model, const std::func
 // What is typed in the filter filters the table at once; Enter goes on to the rows left,
 // with one of them chosen.
 void ConnectFilter(QLineEdit* filter, QTableView* table, ListTableModel* model);
+
+// A tab of a window of lists: the filter above, any `above` widgets, the table, and "Save as
+// CSV..." below, which saves the rows as shown into a file first named `fileName`, asked
+// over `window`. `what` names the rows ("parts") in the filter's and the button's names.
+struct ListPage {
+    QLineEdit* filter = nullptr;
+    QTableView* table = nullptr;
+    QPushButton* cmdSave = nullptr;
+};
+ListPage AddListPage(QTabWidget* tabs, const QString& title, const QString& what, const QString& saveName,
+                     ListTableModel* model, Dialogs& dialogs, const QString& fileName, QWidget* window,
+                     const QList<QWidget*>& above);

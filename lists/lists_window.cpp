@@ -3,7 +3,6 @@
 
 #include "lists/board_list_models.h"
 #include "lists/list_view.h"
-#include "lists/save_csv.h"
 #include "platform/window_place.h"
 #include "search/finds.h"
 #include <QCheckBox>
@@ -80,41 +79,13 @@ ListsWindow::ListTab ListsWindow::AddTab(const QString& title, const QString& wh
                                          const std::function<void(Viewer&, const QString&)>& find,
                                          const QList<QWidget*>& above)
 {
-    ListTab tab;
-    tab.model = model;
-    auto* page = new QWidget;
-    QString name = what;
-    name[0] = name[0].toUpper();
-    page->setAccessibleName(name);
-
-    auto* label = new QLabel(QStringLiteral("&Filter:"));
-    tab.filter = MakeListFilter(what);
-    label->setBuddy(tab.filter);
-    tab.table = MakeListTable(model, name);
-    tab.cmdSave = new QPushButton(QStringLiteral("Save as CS&V..."));
-    tab.cmdSave->setAccessibleName(QStringLiteral("Save the %1 as CSV...").arg(what));
-
-    auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(label);
-    filterRow->addWidget(tab.filter, 1);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addStretch();
-    saveRow->addWidget(tab.cmdSave);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(filterRow);
-    for (QWidget* widget : above)
-        layout->addWidget(widget);
-    layout->addWidget(tab.table, 1);
-    layout->addLayout(saveRow);
-    tabs->addTab(page, title);
-
-    ConnectFilter(tab.filter, tab.table, tab.model);
+    const ListPage page = AddListPage(tabs, title, what, QStringLiteral("Save the %1 as CSV...").arg(what), model,
+                                      dialogs_, what + QStringLiteral(".csv"), this, above);
+    const ListTab tab{page.filter, page.table, page.cmdSave, model};
     connect(tab.table, &QTableView::activated, this, [this, tab, find](const QModelIndex& index) {
         const QString key = tab.model->Key(index.row());
         run_([&find, key](Viewer& viewer) { find(viewer, key); });
     });
-    connect(tab.cmdSave, &QPushButton::clicked, this,
-            [this, tab, what] { SaveTableAsCsv(dialogs_, *tab.model, what + QStringLiteral(".csv"), this); });
     return tab;
 }
 

@@ -255,7 +255,9 @@ void Form1::CreateMenus()
     mnuCompare = mnuBoard->addAction(QStringLiteral("Com&pare With...\tD"));
     mnuCompare->setObjectName(QStringLiteral("mnuCompare"));
     mnuCompare->setEnabled(false);
-    connect(mnuCompare, &QAction::triggered, this, &Form1::mnuCompare_Click);
+    // Run once the menu has closed: the menu bar hands the keys back to the main window as
+    // it closes, and would take them from the Compare window it opened.
+    connect(mnuCompare, &QAction::triggered, this, &Form1::mnuCompare_Click, Qt::QueuedConnection);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -119,6 +119,8 @@ void CompareByMenu(Form1& form)
     QTRY_VERIFY(form.mnuBoard->isVisible());
     QTest::keyClick(form.mnuBoard, Qt::Key_P);
     QTRY_VERIFY(!form.mnuBoard->isVisible());
+    // The command runs once the menu has closed.
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
 }
 
 } // namespace
@@ -190,7 +192,7 @@ void CompareWindowTest::menuItemAndKeyOpenTheWindow()
     QCOMPARE(compare->parentWidget(), &f);
     QCOMPARE(compare->lblSummary->text(), Summary);
     QVERIFY(compare->lblBoard->text().endsWith(QStringLiteral("b.qn")));
-    QCOMPARE(QApplication::focusWidget(), compare->nails.filter);
+    QTRY_COMPARE(QApplication::focusWidget(), compare->nails.filter);
 
     // The tabs, names sorted as people count them.
     QCOMPARE(Column(compare->nails.table, 0), (QStringList{"B1", "N9", "T1", "T2"}));

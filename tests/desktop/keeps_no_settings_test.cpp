@@ -107,7 +107,12 @@ void KeepsNoSettingsTest::fileOpenWritesNothing()
     QCOMPARE(Written(), QString());
 
     // Board > Compare With... asks through the same dialog, and keeps nothing either.
-    QVERIFY(!ThroughFileDialog([&] { form.mnuCompare->trigger(); }, board));
+    QVERIFY(!ThroughFileDialog(
+        [&] {
+            form.mnuCompare->trigger();
+            QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall); // it runs once the menu has closed
+        },
+        board));
     QVERIFY(form.findChild<CompareWindow*>());
     QCOMPARE(Written(), QString());
 }
