@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -71,10 +70,7 @@ CompareWindow::CompareWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
     nets = AddTab(QStringLiteral("N&ets"), QStringLiteral("nets"),
                   new DifferencesTableModel(DifferencesTableModel::Kind::Nets, this));
 
-    cmdClose = new QPushButton(QStringLiteral("&Close"));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    auto* closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
+    cmdClose = MakeCloseButton(*this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <utility>
@@ -106,10 +105,7 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
     cmdSave->setAccessibleName(QStringLiteral("Save the findings as CSV..."));
     connect(cmdSave, &QPushButton::clicked, this,
             [this] { SaveTableAsCsv(dialogs_, *findings_, QStringLiteral("fixture-check.csv"), this); });
-    cmdClose = new QPushButton(QStringLiteral("&Close"));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    auto* closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
+    cmdClose = MakeCloseButton(*this);
 
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -50,10 +49,7 @@ ListsWindow::ListsWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
 
     connect(tabs, &QTabWidget::currentChanged, this, &ListsWindow::FillTab);
 
-    cmdClose = new QPushButton(QStringLiteral("&Close"));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    auto* closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
+    cmdClose = MakeCloseButton(*this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window_place.h"
+
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 
@@ -88,4 +91,13 @@ void ReturnKeysToOwner(QWidget& window)
 {
     if (QWidget* owner = window.parentWidget(); owner && owner->isVisible())
         owner->activateWindow();
+}
+
+QPushButton* MakeCloseButton(QWidget& window)
+{
+    auto* button = new QPushButton(QStringLiteral("&Close"));
+    QObject::connect(button, &QPushButton::clicked, &window, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
+    return button;
 }

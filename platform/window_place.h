@@ -5,6 +5,7 @@
 #include <QRect>
 #include <optional>
 
+class QPushButton;
 class QWidget;
 
 // The frame of a modeless window of `frameSize` opening by its owner: beside the owner's
@@ -26,3 +27,5 @@ void PresentModelessWindow(QWidget& window, QWidget& focus);
 // What a modeless window does as it closes: the keys go back to its owner, which nothing
 // else would give them to without a window manager.
 void ReturnKeysToOwner(QWidget& window);
+// "&Close" for a modeless window: it closes the window, and so does Esc anywhere in it.
+QPushButton* MakeCloseButton(QWidget& window);
