@@ -6,6 +6,7 @@
 // dialogs, so every routine runs without a screen.
 #include "board/board_model.h"
 #include "display/file_frame.h"
+#include "platform/thread_pool.h"
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -29,6 +30,9 @@ struct Viewer {
     Surface& canvas;      // Picture1
     Surface& navigator;   // picNavigate
     Dialogs& dialogs;
+    // The threads the routines share out their work on: the bands of a redraw or an
+    // export, a big board's points at a zoom or pan, a PNG's rows. QUILLON_THREADS of them.
+    ThreadPool threads{};
 
     BoardModel model{};
 

@@ -80,7 +80,7 @@ int WriteBoardPicture(const BoardPictureOptions& options)
                                  .pixelsPerCanvasPixel = 1,
                                  .paper = options.paper,
                                  .showPartNames = false};
-    const QString failure = ExportPicture(model, request, options.out);
+    const QString failure = ExportPicture(model, request, options.out, viewer.threads);
     if (!failure.isEmpty())
         return Fail(QStringLiteral("cannot write \"%1\": %2").arg(options.out, failure));
     return 0;
