@@ -18,7 +18,7 @@ Samples WholeCheck(const Viewer& viewer, int runs)
     const FileFrame& frame = viewer.fileFrame;
     return Measure(runs, [&] {
         const CheckBoard board = TakeCheckBoard(
-            model, ToFileUnits::Through([&](QPointF canvas) { return FilePoint(model, frame, canvas); }),
+            model, ToFileUnits::Through([&](QPointF canvas) { return StoredFilePoint(model, frame, canvas); }),
             NameOrder::Natural);
         const CheckResult result = CheckFixture(board, DefaultCheckSettings(board));
         if (result.findings.empty() && !board.nails.empty())

@@ -13,6 +13,7 @@ void TurnBoard(Viewer& viewer)
     ForEachPoint(m, viewer.threads, [&](double& x, double&) { x = W - x; });
     m.CentreX = W - m.CentreX;
     m.ShowingTop = !m.ShowingTop;
+    ++viewer.fileFrame.turns;
 }
 
 void RotateBoard(Viewer& viewer)
