@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixture_check/show_finding.h"
 
+#include "board/marks.h"
 #include "display/viewer.h"
-#include "interaction/marks.h"
 #include "search/finds.h"
 #include <algorithm>
 

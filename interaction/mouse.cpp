@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interaction/mouse.h"
 
+#include "board/marks.h"
 #include "display/renderer.h"
 #include "display/surface.h"
 #include "display/view_transform.h"
 #include "display/viewer.h"
-#include "interaction/marks.h"
 #include "interaction/measure.h"
 #include "interaction/net_nail_list.h"
 #include "interaction/point_info.h"
