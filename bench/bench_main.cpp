@@ -18,7 +18,7 @@
 #include "bench/libmdb_baseline.h"
 #include "bench/painter_baseline.h"
 #include "board/board_loader.h"
-#include "display/file_frame.h"
+#include "display/loaded_board.h"
 #include "display/renderer.h"
 #include "display/view_transform.h"
 #include "display/viewer.h"
@@ -75,11 +75,8 @@ struct Board {
     {
         if (!LoadBoard(viewer.model, path, canvas.Width(), canvas.Height(), dialogs))
             throw std::runtime_error("the board has no outline");
-        // As the window does: the frame first, while the points lie where the file put them.
-        viewer.fileFrame = TakeFileFrame(viewer.model);
-        const CentringOffsets pan = CentringPan(viewer.model, canvas.Width(), canvas.Height());
-        PanBy(viewer, pan.dx, pan.dy);
-        canvas.Image(); // the picture as the widget would take it
+        ShowLoadedBoard(viewer, path); // as the window does
+        canvas.Image();                // the picture as the widget would take it
     }
 };
 

@@ -50,7 +50,9 @@ struct Viewer {
     QPointer<QWidget> NailDetailWindow{};     // frmNailDetail, created on first use, owned by its parent
     std::function<void()> showLists{};        // opens the Lists window; the main window sets it
     std::function<void()> showFixtureCheck{}; // opens the Fixture Check window, likewise
+    std::function<void()> refillLists{};      // fills the open list windows for a new board, likewise
 
+    QString boardName{};                      // the open board's file name, without folder or extension
     FileFrame fileFrame{};                    // taken at each load: the way back to file units
     MeasureState measure{};
 };

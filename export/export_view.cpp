@@ -9,8 +9,9 @@
 #include <QScopeGuard>
 #include <cmath>
 
-void ExportView(Viewer& viewer, double devicePixelRatio, const QString& boardName)
+void ExportView(Viewer& viewer, double devicePixelRatio)
 {
+    const QString& boardName = viewer.boardName;
     if (!viewer.commandsEnabled)
         return;
     const std::optional<QString> path = viewer.dialogs.SaveFile(
