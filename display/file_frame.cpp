@@ -26,7 +26,8 @@ struct PointsOfArray {
 };
 constexpr PointsOfArray Arrays[] = {
     {PointArray::Outline, CountOf<&BoardModel::Outline>, PointOf<&BoardModel::Outline>, nullptr},
-    {PointArray::TopPins, CountOf<&BoardModel::TopPins>, PointOf<&BoardModel::TopPins>, &LoadedEmptyArrays::TopPins},
+    {PointArray::TopPins, CountOf<&BoardModel::TopPins>, PointOf<&BoardModel::TopPins>,
+     &LoadedEmptyArrays::TopPins},
     {PointArray::BottomPins, CountOf<&BoardModel::BottomPins>, PointOf<&BoardModel::BottomPins>,
      &LoadedEmptyArrays::BottomPins},
     {PointArray::TopNails, CountOf<&BoardModel::TopNails>, PointOf<&BoardModel::TopNails>,
@@ -157,5 +158,6 @@ std::optional<QPointF> CanvasPoint(const BoardModel& model, const FileFrame& fra
 
 QPointF StoredFilePoint(const BoardModel& model, const FileFrame& frame, QPointF canvas)
 {
-    return FilePoint(model, frame, canvas).value_or(QPointF(frame.centreX / frame.scale, -frame.centreY / frame.scale));
+    return FilePoint(model, frame, canvas)
+        .value_or(QPointF(frame.centreX / frame.scale, -frame.centreY / frame.scale));
 }

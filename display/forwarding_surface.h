@@ -24,7 +24,10 @@ public:
     {
         target_.DrawBox(x1, y1, x2, y2, colour);
     }
-    void DrawCircle(float x, float y, float radius, QRgb colour) override { target_.DrawCircle(x, y, radius, colour); }
+    void DrawCircle(float x, float y, float radius, QRgb colour) override
+    {
+        target_.DrawCircle(x, y, radius, colour);
+    }
     void DrawText(const QString& text) override { target_.DrawText(text); }
     void PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy, float sw,
                     float sh) override

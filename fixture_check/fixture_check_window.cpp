@@ -183,8 +183,8 @@ void FixtureCheckWindow::Fill(const Viewer& viewer)
     const BoardModel& model = viewer.model;
     const FileFrame& frame = viewer.fileFrame;
     checker_.reset();
-    const ToFileUnits toFile =
-        ToFileUnits::Through([&model, &frame](QPointF canvas) { return StoredFilePoint(model, frame, canvas); });
+    const ToFileUnits toFile = ToFileUnits::Through(
+        [&model, &frame](QPointF canvas) { return StoredFilePoint(model, frame, canvas); });
     board_ = std::make_unique<CheckBoard>(TakeCheckBoard(model, toFile, NameOrder::Natural));
     checker_ = std::make_unique<FixtureChecker>(*board_);
     // The lengths set for the board before stay; the unit is this board's.

@@ -59,7 +59,8 @@ void DrawMeasurement(Viewer& viewer)
 void RefuseMeasuring(Viewer& viewer)
 {
     viewer.measure.active = false;
-    viewer.statusText = QStringLiteral("Measure: all the board's points lie at one place, so nothing can be measured");
+    viewer.statusText =
+        QStringLiteral("Measure: all the board's points lie at one place, so nothing can be measured");
 }
 } // namespace
 

@@ -336,7 +336,8 @@ void ImageSurface::DrawInBands(ThreadPool& threads, const std::function<void(Sur
     const int sliceRows = std::max(RowsPerBandAtLeast, int(SliceBytes / image_.bytesPerLine()));
     try {
         threads.Run(bands, [&](int band) {
-            const int top = int(qint64(height) * band / bands), bottom = int(qint64(height) * (band + 1) / bands);
+            const int top = int(qint64(height) * band / bands),
+                      bottom = int(qint64(height) * (band + 1) / bands);
             for (int first = top; first < bottom; first += sliceRows) {
                 BandSurface surface(image_, pixels, first, std::min(bottom, first + sliceRows), look,
                                     labels_[size_t(band)]);

@@ -46,7 +46,7 @@ private:
     uint64_t round_ = 0;
     const std::function<void(int)>* job_ = nullptr;
     int parts_ = 0;
-    int busy_ = 0; // threads still on this round
+    int busy_ = 0;                             // threads still on this round
     std::vector<std::exception_ptr> failures_; // by part
     // Last, so they are stopped and joined first, while all they wait on still stands.
     std::vector<std::jthread> threads_;

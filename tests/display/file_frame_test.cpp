@@ -33,7 +33,8 @@ void WriteBoard(const QString& path, const Points& outline, const Points& pins)
     for (const QPointF& p : outline)
         layout.push_back({p.x(), p.y(), 0.0, T("1")});
     for (qsizetype i = 0; i < pins.size(); ++i)
-        pinRows.push_back({pins[i].x(), pins[i].y(), int(i + 1), 1, QString::number(i + 1), T("N"), T("U1"), T("(T)")});
+        pinRows.push_back(
+            {pins[i].x(), pins[i].y(), int(i + 1), 1, QString::number(i + 1), T("N"), T("U1"), T("(T)")});
     if (!pins.isEmpty())
         nailRows.push_back({pins.back().x(), pins.back().y(), T("1"), T("T"), T("A1"), T("N"), T("(T)")});
     WriteBoardFile(path, layout, pinRows, nailRows);
@@ -93,7 +94,8 @@ void FileFrameTest::pointsMapBackToTheFile_data()
     for (const char* steps : {"", "T", "R", "TR", "RT", "TT", "TO", "+P-Z", "60", "200"})
         QTest::addRow("a board, %s", steps) << rectangle << pins << 4 << QString::fromLatin1(steps);
     for (const char* steps : {"", "T", "R", "TO", "TRO", "OTO", "RRTO", "60", "200"}) {
-        QTest::addRow("a diagonal line, %s", steps) << diagonal << onDiagonal << 2 << QString::fromLatin1(steps);
+        QTest::addRow("a diagonal line, %s", steps)
+            << diagonal << onDiagonal << 2 << QString::fromLatin1(steps);
         QTest::addRow("a steep line, %s", steps) << steep << onSteep << 2 << QString::fromLatin1(steps);
     }
 }

@@ -535,7 +535,8 @@ void ExportPictureTest::failedWriteLeavesNothing()
         small.rlim_cur = 256;
         setrlimit(RLIMIT_FSIZE, &small);
     }
-    const QString failure = ExportPicture(TestBoard(), Request(ExportFormat(format)), d.filePath(name), threads_);
+    const QString failure =
+        ExportPicture(TestBoard(), Request(ExportFormat(format)), d.filePath(name), threads_);
     setrlimit(RLIMIT_FSIZE, &saved);
 
     QVERIFY(!failure.isEmpty());
@@ -556,7 +557,10 @@ void ExportPictureTest::paperPassesOnAllItDoesNotChange()
         using RecordingSurface::RecordingSurface;
         float TwipsPerPixel() const override { return 7.5f; }
         Rows RowsDrawn() const override { return {100, 200, 40, 260}; }
-        void BeginLayer(const QString& name) override { calls.push_back({QStringLiteral("BeginLayer"), {}, {}, name, {}}); }
+        void BeginLayer(const QString& name) override
+        {
+            calls.push_back({QStringLiteral("BeginLayer"), {}, {}, name, {}});
+        }
     } band(3000, 2000);
     BoardModel m;
     PaperSurface paper(band, m);

@@ -58,7 +58,8 @@ public:
 private:
     static QSet<QString> Tasks()
     {
-        const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList tasks =
+            QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         return QSet<QString>(tasks.cbegin(), tasks.cend());
     }
 
@@ -140,12 +141,14 @@ void ThreadCountTest::noThreadBeyondTheSetting()
                                      .height = canvas.Height(),
                                      .twipsPerPixel = canvas.TwipsPerPixel(),
                                      .pixelsPerCanvasPixel = 4};
-        QCOMPARE(ExportPicture(viewer.model, request, dir.filePath(QStringLiteral("board.png")), viewer.threads),
-                 QString());
+        QCOMPARE(
+            ExportPicture(viewer.model, request, dir.filePath(QStringLiteral("board.png")), viewer.threads),
+            QString());
         started = watch.Stop();
         QCOMPARE(viewer.threads.Size(), setting);
     }
-    QVERIFY2(started <= setting - 1, qPrintable(QStringLiteral("%1 threads besides the caller").arg(started)));
+    QVERIFY2(started <= setting - 1,
+             qPrintable(QStringLiteral("%1 threads besides the caller").arg(started)));
     // The watch sees threads: the pool's, when it has any.
     QCOMPARE(started, qsizetype(setting - 1));
 }
