@@ -23,6 +23,7 @@
 #include "bench/libmdb_baseline.h"
 #include "bench/painter_baseline.h"
 #include "board/board_loader.h"
+#include "display/loaded_board.h"
 #include "display/renderer.h"
 #include "display/view_transform.h"
 #include "display/viewer.h"
@@ -79,10 +80,8 @@ struct Board {
     {
         if (!LoadBoard(viewer.model, path, canvas.Width(), canvas.Height(), dialogs))
             throw std::runtime_error("the board has no outline");
-        viewer.fileFrame = TakeFileFrame(viewer.model);
-        const CentringOffsets pan = CentringPan(viewer.model, canvas.Width(), canvas.Height());
-        PanBy(viewer, pan.dx, pan.dy);
-        canvas.Image(); // the picture as the widget would take it
+        ShowLoadedBoard(viewer, path); // as the window does
+        canvas.Image();                // the picture as the widget would take it
     }
 };
 
@@ -324,7 +323,7 @@ void ExportRows(const QString& name, Board& b, int runs)
                                      .showPartNames = false};
         const QString out = dir.filePath(QString::fromLatin1(k.file));
         const Samples s = Measure(runs, [&] {
-            const QString failure = ExportPicture(b.viewer.model, request, out);
+            const QString failure = ExportPicture(b.viewer.model, request, out, b.viewer.threads);
             if (!failure.isEmpty())
                 throw std::runtime_error(failure.toStdString());
         });
@@ -424,11 +423,10 @@ void BenchBoard(const QString& path, int runs, int openRuns, const QString& comp
         RedrawBoard(v);
         b.canvas.Image();
     };
-    // One core and every core, each run in turn so both see the same load, on two canvases
-    // so that each keeps its threads.
+    // One core and every core, each run in turn so both see the same load, on two viewers,
+    // one with a pool of one thread.
     ImageSurface oneCanvas(CanvasWidthPx, CanvasHeightPx), oneNavigator(NavigatorWidthPx, NavigatorHeightPx);
-    oneCanvas.SetThreads(1);
-    Viewer oneViewer{oneCanvas, oneNavigator, b.dialogs};
+    Viewer oneViewer{oneCanvas, oneNavigator, b.dialogs, ThreadPool(1)};
     oneViewer.model = m;
     Samples fitted, oneCore;
     for (int i = 0; i < runs; ++i) {
@@ -487,12 +485,12 @@ void BenchBoard(const QString& path, int runs, int openRuns, const QString& comp
 
     step = 0;
     const Samples zoom = Measure(runs, [&] {
-        ZoomAbout(m, (step++ % 2) ? 0.5f : 2.0f, W / 2, H / 2);
+        ZoomAbout(v, (step++ % 2) ? 0.5f : 2.0f, W / 2, H / 2);
         redraw();
     });
     PrintRow({name, QStringLiteral("ZoomAbout x2 or x0.5 + redraw"), zoom, std::nullopt, {}, {}});
 
-    ZoomAbout(m, float(double(m.FindSpan) / m.BoardScale), W / 2, H / 2);
+    ZoomAbout(v, float(double(m.FindSpan) / m.BoardScale), W / 2, H / 2);
     const Samples close = Measure(runs, redraw);
     const Samples closeStraight = StraightPaint(runs, m, v.showPartNames);
     PrintRow({name, QStringLiteral("redraw at FindSpan"), close, closeStraight, {}, {}});

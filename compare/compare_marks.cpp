@@ -4,19 +4,25 @@
 #include "display/renderer.h"
 #include "display/surface.h"
 #include <cmath>
+#include <optional>
 
 namespace {
 
 // B's file places onto A's canvas: the view is affine, so three points of it tell it all.
 struct FileToCanvas {
     QPointF origin, ex, ey;
-    FileToCanvas(const BoardModel& a, const FileFrame& frame)
-        : origin(CanvasPoint(a, frame, {0, 0})), ex(CanvasPoint(a, frame, {1, 0}) - origin),
-          ey(CanvasPoint(a, frame, {0, 1}) - origin)
-    {
-    }
     QPointF operator()(const FilePlace& p) const { return origin + p.x * ex + p.y * ey; }
 };
+
+// None when A's view cannot be taken back to its file (every point of A at one place).
+std::optional<FileToCanvas> MapOf(const BoardModel& a, const FileFrame& frame)
+{
+    const std::optional<QPointF> origin = CanvasPoint(a, frame, {0, 0}), x = CanvasPoint(a, frame, {1, 0}),
+                                 y = CanvasPoint(a, frame, {0, 1});
+    if (!origin || !x || !y)
+        return std::nullopt;
+    return FileToCanvas{*origin, *x - *origin, *y - *origin};
+}
 
 class MarkPainter
 {
@@ -92,19 +98,23 @@ void DrawCompareMarks(Surface& canvas, const BoardModel& a, const FileFrame& fra
                       const BoardDifferences& d, bool showOtherSide)
 {
     MarkPainter paint(canvas, a, showOtherSide);
-    const FileToCanvas onA(a, frame);
-    for (const RecordRef& ref : d.nailsAdded)
-        if (const auto colour = paint.Colour(CompareColours::Added, ref.top))
-            paint.Diamond(onA(NailPlace(b, ref)), *colour);
-    for (const RecordRef& ref : d.pinsAdded)
-        if (const auto colour = paint.Colour(CompareColours::Added, ref.top, PinOf(b, ref).layer == 0))
-            paint.Circle(onA(PinPlace(b, ref)), *colour);
     for (const RecordRef& ref : d.nailsRemoved)
         if (const auto colour = paint.Colour(CompareColours::Removed, ref.top))
             paint.Cross(At(NailOf(a, ref)), *colour);
     for (const RecordRef& ref : d.pinsRemoved)
         if (const auto colour = paint.Colour(CompareColours::Removed, ref.top, PinOf(a, ref).layer == 0))
             paint.Cross(At(PinOf(a, ref)), *colour);
+    // What lies on B needs A's view taken back to the file.
+    const std::optional<FileToCanvas> map = MapOf(a, frame);
+    if (!map)
+        return;
+    const FileToCanvas& onA = *map;
+    for (const RecordRef& ref : d.nailsAdded)
+        if (const auto colour = paint.Colour(CompareColours::Added, ref.top))
+            paint.Diamond(onA(NailPlace(b, ref)), *colour);
+    for (const RecordRef& ref : d.pinsAdded)
+        if (const auto colour = paint.Colour(CompareColours::Added, ref.top, PinOf(b, ref).layer == 0))
+            paint.Circle(onA(PinPlace(b, ref)), *colour);
     // A moved record: a line from its place on A to its place on B, which is marked. The
     // side is A's: the line starts where the record is seen now.
     for (const ChangedRecord& c : d.nailsChanged)

@@ -3,13 +3,11 @@
 // Every stored point of both sides, as zoom, pan, turn and rotate move them: Outline,
 // TopPins, BottomPins, TopParts, BottomParts, TopNails, BottomNails; a part box gives its
 // two corners. A move changes its point alone, so a big board's points are moved in
-// parts on all cores at once.
+// parts on the pool's threads at once.
 #include "board/board_model.h"
-#include "display/cores.h"
+#include "platform/thread_pool.h"
 #include <algorithm>
 #include <cmath>
-#include <thread>
-#include <vector>
 
 // Part `part` of `parts` of each array.
 template <typename Move>
@@ -35,18 +33,15 @@ void ForEachPointOfPart(BoardModel& model, Move& move, size_t part, size_t parts
 }
 
 template <typename Move>
-void ForEachPoint(BoardModel& model, Move&& move)
+void ForEachPoint(BoardModel& model, ThreadPool& threads, Move&& move)
 {
     // Below this many records a thread costs more than it saves.
     constexpr size_t RecordsWorthAThread = 50000;
     const size_t records = model.Outline.size() + model.TopPins.size() + model.BottomPins.size() +
                            model.TopParts.size() + model.BottomParts.size() + model.TopNails.size() +
                            model.BottomNails.size();
-    const size_t parts = std::clamp(records / RecordsWorthAThread, size_t(1), size_t(CoresToUse()));
-    std::vector<std::jthread> others;
-    for (size_t part = 1; part < parts; ++part)
-        others.emplace_back([&model, &move, part, parts] { ForEachPointOfPart(model, move, part, parts); });
-    ForEachPointOfPart(model, move, 0, parts);
+    const size_t parts = std::clamp(records / RecordsWorthAThread, size_t(1), size_t(threads.Size()));
+    threads.Run(int(parts), [&](int part) { ForEachPointOfPart(model, move, size_t(part), parts); });
 }
 
 // Nearest whole number, halves to the even neighbour (the default rounding mode).

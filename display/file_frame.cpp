@@ -7,63 +7,65 @@
 namespace {
 using Complex = std::complex<double>;
 
-// Every pin, nail and outline point, with the array it is kept in and its index there.
-template <typename Visit>
-void ForEachAnchorPoint(const BoardModel& m, Visit&& visit)
+template <auto Records> size_t CountOf(const BoardModel& m)
 {
-    const auto each = [&](int array, const auto& records) {
-        for (size_t i = 0; i < records.size(); ++i)
-            visit(array, i, records[i].x, records[i].y);
-    };
-    each(0, m.Outline);
-    each(1, m.TopPins);
-    each(2, m.BottomPins);
-    each(3, m.TopNails);
-    each(4, m.BottomNails);
+    return (m.*Records).size();
 }
 
-Complex Stored(const BoardModel& m, const FileFrame::Anchor& a)
+template <auto Records> Complex PointOf(const BoardModel& m, size_t i)
 {
-    const auto at = [&](const auto& records) {
-        return a.index < records.size() ? Complex(records[a.index].x, records[a.index].y) : Complex();
-    };
-    switch (a.array) {
-    case 0:
-        return at(m.Outline);
-    case 1:
-        return at(m.TopPins);
-    case 2:
-        return at(m.BottomPins);
-    case 3:
-        return at(m.TopNails);
-    default:
-        return at(m.BottomNails);
-    }
+    return {(m.*Records)[i].x, (m.*Records)[i].y};
 }
 
-double Cross(Complex a, Complex b)
+// Each array of points, in the order of PointArray.
+struct PointsOfArray {
+    PointArray array;
+    size_t (*count)(const BoardModel&);
+    Complex (*at)(const BoardModel&, size_t);
+    bool LoadedEmptyArrays::*loadedEmpty; // set when its one element stands for nothing
+};
+constexpr PointsOfArray Arrays[] = {
+    {PointArray::Outline, CountOf<&BoardModel::Outline>, PointOf<&BoardModel::Outline>, nullptr},
+    {PointArray::TopPins, CountOf<&BoardModel::TopPins>, PointOf<&BoardModel::TopPins>,
+     &LoadedEmptyArrays::TopPins},
+    {PointArray::BottomPins, CountOf<&BoardModel::BottomPins>, PointOf<&BoardModel::BottomPins>,
+     &LoadedEmptyArrays::BottomPins},
+    {PointArray::TopNails, CountOf<&BoardModel::TopNails>, PointOf<&BoardModel::TopNails>,
+     &LoadedEmptyArrays::TopNails},
+    {PointArray::BottomNails, CountOf<&BoardModel::BottomNails>, PointOf<&BoardModel::BottomNails>,
+     &LoadedEmptyArrays::BottomNails},
+};
+
+const PointsOfArray& ArrayOf(PointArray array)
 {
-    return a.real() * b.imag() - a.imag() * b.real();
+    return Arrays[size_t(array)];
 }
 
-// The anchor that scores highest, over the outline first: it is short, and on any board
-// but a degenerate one it holds the points wanted. Score 0 everywhere: none found.
-template <typename Score>
-FileFrame::Anchor Best(const BoardModel& m, Score&& score)
+std::optional<Complex> Stored(const BoardModel& m, const FileFrame::Anchor& a)
 {
-    FileFrame::Anchor best;
-    double bestScore = 0;
-    const auto visit = [&](int array, size_t i, double x, double y) {
-        const double s = score(Complex(x, y));
-        if (s > bestScore) {
-            bestScore = s;
-            best = {array, i, x, y};
+    const PointsOfArray& array = ArrayOf(a.array);
+    if (a.index >= array.count(m))
+        return std::nullopt;
+    return array.at(m, a.index);
+}
+
+// The point farthest from c, over the outline first: it is short, and on any board but a
+// degenerate one it holds the point wanted. Nothing when every point lies at c.
+std::optional<FileFrame::Anchor> Farthest(const BoardModel& m, Complex c)
+{
+    std::optional<FileFrame::Anchor> best;
+    double farthest = 0;
+    for (const PointsOfArray& array : Arrays) {
+        if (best && array.array != PointArray::Outline)
+            break;
+        for (size_t i = 0, n = array.count(m); i < n; ++i) {
+            const Complex p = array.at(m, i);
+            if (const double d = std::abs(p - c); d > farthest) {
+                farthest = d;
+                best = FileFrame::Anchor{array.array, i, p.real(), p.imag()};
+            }
         }
-    };
-    for (size_t i = 0; i < m.Outline.size(); ++i)
-        visit(0, i, m.Outline[i].x, m.Outline[i].y);
-    if (best.array < 0)
-        ForEachAnchorPoint(m, visit);
+    }
     return best;
 }
 
@@ -74,29 +76,20 @@ struct ViewChange {
     bool mirrored = false;
 };
 
-ViewChange Change(const BoardModel& m, const FileFrame& f)
+std::optional<ViewChange> Change(const BoardModel& m, const FileFrame& f)
 {
+    if (!f.valid)
+        return std::nullopt;
+    const std::optional<Complex> now = Stored(m, f.far);
+    if (!now)
+        return std::nullopt;
     ViewChange c;
     c.loadCentre = Complex(f.centreX, f.centreY);
     c.centre = Complex(m.CentreX, m.CentreY);
+    c.mirrored = f.turns % 2 != 0;
     const Complex u = Complex(f.far.x, f.far.y) - c.loadCentre;
-    const Complex v = Stored(m, f.far) - c.centre;
-    if (f.aside.array >= 0) {
-        const double before = Cross(u, Complex(f.aside.x, f.aside.y) - c.loadCentre);
-        const double now = Cross(v, Stored(m, f.aside) - c.centre);
-        c.mirrored = (before > 0) != (now > 0);
-    } else {
-        c.mirrored = m.ShowingTop != f.showingTop;
-    }
-    c.a = v / (c.mirrored ? std::conj(u) : u);
+    c.a = (*now - c.centre) / (c.mirrored ? std::conj(u) : u);
     return c;
-}
-
-// Where a canvas point lay right after the load.
-Complex AtLoad(const ViewChange& c, Complex q)
-{
-    const Complex w = (q - c.centre) / c.a;
-    return c.loadCentre + (c.mirrored ? std::conj(w) : w);
 }
 
 // The fewest decimals, up to 4, that write v exactly, allowing for a file that keeps
@@ -109,6 +102,21 @@ int DecimalsOf(double v)
             return d;
     return 4;
 }
+
+// The points lie where the file put them, scaled: file units are x / scale, -y / scale.
+int FileDecimals(const BoardModel& model, double scale)
+{
+    int decimals = 0;
+    for (const PointsOfArray& array : Arrays) {
+        if (array.loadedEmpty && model.LoadedEmpty.*array.loadedEmpty)
+            continue;
+        for (size_t i = 0, n = array.count(model); i < n && decimals < 4; ++i) {
+            const Complex p = array.at(model, i);
+            decimals = std::max({decimals, DecimalsOf(p.real() / scale), DecimalsOf(p.imag() / scale)});
+        }
+    }
+    return decimals;
+}
 } // namespace
 
 FileFrame TakeFileFrame(const BoardModel& model)
@@ -117,61 +125,39 @@ FileFrame TakeFileFrame(const BoardModel& model)
     f.scale = model.BoardScale;
     f.centreX = model.CentreX;
     f.centreY = model.CentreY;
-    f.showingTop = model.ShowingTop;
-    const Complex c(f.centreX, f.centreY);
-    f.far = Best(model, [&](Complex p) { return std::abs(p - c); });
-    if (f.far.array < 0)
+    if (!(f.scale > 0))
         return f;
-    const Complex u = Complex(f.far.x, f.far.y) - c;
-    // Nearly on the line counts as on it: such a point would tell a mirror by rounding.
-    const double least = 1e-6 * std::norm(u);
-    f.aside = Best(model, [&](Complex p) {
-        const double s = std::abs(Cross(u, p - c));
-        return s > least ? s : 0.0;
-    });
-    f.valid = f.scale > 0;
+    f.decimals = FileDecimals(model, f.scale);
+    if (const std::optional<FileFrame::Anchor> far = Farthest(model, Complex(f.centreX, f.centreY))) {
+        f.far = *far;
+        f.valid = true;
+    }
     return f;
 }
 
-QPointF FilePoint(const BoardModel& model, const FileFrame& frame, QPointF canvas)
+std::optional<QPointF> FilePoint(const BoardModel& model, const FileFrame& frame, QPointF canvas)
 {
-    Complex p(canvas.x(), canvas.y());
-    double scale = model.BoardScale;
-    if (frame.valid) {
-        p = AtLoad(Change(model, frame), p);
-        scale = frame.scale;
-    }
+    const std::optional<ViewChange> c = Change(model, frame);
+    if (!c)
+        return std::nullopt;
+    const Complex w = (Complex(canvas.x(), canvas.y()) - c->centre) / c->a;
+    const Complex p = c->loadCentre + (c->mirrored ? std::conj(w) : w);
     // The load puts file y upwards into canvas y downwards.
-    return {p.real() / scale, -p.imag() / scale};
+    return QPointF(p.real() / frame.scale, -p.imag() / frame.scale);
 }
 
-QPointF CanvasPoint(const BoardModel& model, const FileFrame& frame, QPointF file)
+std::optional<QPointF> CanvasPoint(const BoardModel& model, const FileFrame& frame, QPointF file)
 {
-    if (!frame.valid)
-        return {file.x() * model.BoardScale, -file.y() * model.BoardScale};
-    const ViewChange c = Change(model, frame);
-    const Complex d = Complex(file.x() * frame.scale, -file.y() * frame.scale) - c.loadCentre;
-    const Complex q = c.centre + c.a * (c.mirrored ? std::conj(d) : d);
-    return {q.real(), q.imag()};
+    const std::optional<ViewChange> c = Change(model, frame);
+    if (!c)
+        return std::nullopt;
+    const Complex d = Complex(file.x() * frame.scale, -file.y() * frame.scale) - c->loadCentre;
+    const Complex q = c->centre + c->a * (c->mirrored ? std::conj(d) : d);
+    return QPointF(q.real(), q.imag());
 }
 
-int FileDecimals(const BoardModel& model, FileFrame& frame)
+QPointF StoredFilePoint(const BoardModel& model, const FileFrame& frame, QPointF canvas)
 {
-    if (frame.decimals >= 0)
-        return frame.decimals;
-    const LoadedEmptyArrays& empty = model.LoadedEmpty;
-    const bool skip[] = {false, empty.TopPins, empty.BottomPins, empty.TopNails, empty.BottomNails};
-    int decimals = 0;
-    if (frame.valid) {
-        const ViewChange c = Change(model, frame);
-        ForEachAnchorPoint(model, [&](int array, size_t, double x, double y) {
-            if (decimals == 4 || skip[array])
-                return;
-            const Complex p = AtLoad(c, Complex(x, y));
-            decimals =
-                std::max({decimals, DecimalsOf(p.real() / frame.scale), DecimalsOf(p.imag() / frame.scale)});
-        });
-    }
-    frame.decimals = decimals;
-    return decimals;
+    return FilePoint(model, frame, canvas)
+        .value_or(QPointF(frame.centreX / frame.scale, -frame.centreY / frame.scale));
 }

@@ -4,8 +4,10 @@
 #include "display/palette.h"
 #include "display/surface.h"
 #include "display/viewer.h"
+#include "platform/dialogs.h"
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 float MarkerSize(const BoardModel& model)
 {
@@ -142,11 +144,17 @@ void RedrawBoard(Viewer& viewer)
     Surface& canvas = viewer.canvas;
     canvas.SetBackdrop(nullptr);
     canvas.ClearDrawing();
-    canvas.DrawInBands([&viewer](Surface& band) {
-        DrawBoard(band, viewer.model, viewer.showPartNames, viewer.showOtherSide);
-        if (viewer.drawOver)
-            viewer.drawOver(band, viewer);
-    });
+    try {
+        canvas.DrawInBands(viewer.threads, [&viewer](Surface& band) {
+            DrawBoard(band, viewer.model, viewer.showPartNames, viewer.showOtherSide);
+            if (viewer.drawOver)
+                viewer.drawOver(band, viewer);
+        });
+    } catch (const std::exception& error) {
+        // The canvas keeps the picture it showed, and the command that redrew goes on.
+        viewer.dialogs.MessageBox(
+            QStringLiteral("The board could not be drawn: %1").arg(QString::fromLocal8Bit(error.what())));
+    }
     DrawNavigator(viewer);
     viewer.sideLabel = viewer.model.ShowingTop ? QStringLiteral("TOP") : QStringLiteral("Bottom");
 }

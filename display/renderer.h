@@ -8,7 +8,8 @@ class Surface;
 
 // Clears the canvas and draws the outline, the pins, part boxes and nails of the side
 // shown, and what the viewer's drawOver adds, then the navigator, then sets the side
-// label. Changes nothing in the model.
+// label. Changes nothing in the model. A drawing that fails (memory runs out) is told in a
+// message box and leaves the picture that was shown.
 void RedrawBoard(Viewer& viewer);
 // The board as the canvas shows it, without the navigator: the layers of the side shown
 // in drawing order, each announced with BeginLayer, onto a surface that is not cleared.

@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+class ThreadPool;
+
 class Surface {
 public:
     virtual ~Surface() = default;
@@ -49,11 +51,16 @@ public:
     // "parts", "nails"). A surface that keeps layers apart, such as a vector file, groups
     // by it; the screen has no use for it.
     virtual void BeginLayer(const QString& name) { Q_UNUSED(name); }
-    // Runs draw on this surface, or at once on horizontal bands of it, one per processor
-    // core, that together make the same picture. A band takes drawing calls only (lines,
-    // boxes, circles, text, images), and draw must change nothing but the band it is given.
-    // Bands may leave out different items, so the current point afterwards is not known.
-    virtual void DrawInBands(const std::function<void(Surface&)>& draw) { draw(*this); }
+    // Runs draw on this surface, or at once on horizontal bands of it, one per thread of
+    // the pool, that together make the same picture. A band takes drawing calls only
+    // (lines, boxes, circles, text, images), and draw must change nothing but the band it
+    // is given. Bands may leave out different items, so the current point afterwards is
+    // not known. What draw throws is thrown here once every band has ended.
+    virtual void DrawInBands(ThreadPool& threads, const std::function<void(Surface&)>& draw)
+    {
+        Q_UNUSED(threads);
+        draw(*this);
+    }
     // The part of the height, in twips, where this surface writes: a band's rows with a
     // little to spare. An item without a name that lies wholly above or below it may be
     // left out, as it would leave no pixel.

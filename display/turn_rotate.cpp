@@ -10,15 +10,16 @@ void TurnBoard(Viewer& viewer)
 {
     BoardModel& m = viewer.model;
     const double W = viewer.canvas.Width();
-    ForEachPoint(m, [&](double& x, double&) { x = W - x; });
+    ForEachPoint(m, viewer.threads, [&](double& x, double&) { x = W - x; });
     m.CentreX = W - m.CentreX;
     m.ShowingTop = !m.ShowingTop;
+    ++viewer.fileFrame.turns;
 }
 
 void RotateBoard(Viewer& viewer)
 {
     BoardModel& m = viewer.model;
-    ForEachPoint(m, [](double& x, double& y) {
+    ForEachPoint(m, viewer.threads, [](double& x, double& y) {
         const double oldX = x;
         x = y;
         y = -oldX;

@@ -10,8 +10,9 @@ double PictureScale(const BoardModel& model)
     return model.BoardScale * model.ScaleRounding;
 }
 
-void ZoomAbout(BoardModel& model, float factor, float x0, float y0)
+void ZoomAbout(Viewer& viewer, float factor, float x0, float y0)
 {
+    BoardModel& model = viewer.model;
     const double f = factor, cx = x0, cy = y0;
     const double p = f * model.BoardScale;
     // Above 30 twips a unit, as always. A board that fits at 30 or less may come down to
@@ -24,7 +25,7 @@ void ZoomAbout(BoardModel& model, float factor, float x0, float y0)
         return;
     model.BoardScale = int32_t(RoundHalfEven(p));
     model.ScaleRounding *= p / model.BoardScale;
-    ForEachPoint(model, [&](double& x, double& y) {
+    ForEachPoint(model, viewer.threads, [&](double& x, double& y) {
         x = cx + (x - cx) * f;
         y = cy + (y - cy) * f;
     });
@@ -35,7 +36,7 @@ void ZoomAbout(BoardModel& model, float factor, float x0, float y0)
 void PanBy(Viewer& viewer, float dx, float dy)
 {
     const double ddx = dx, ddy = dy;
-    ForEachPoint(viewer.model, [&](double& x, double& y) {
+    ForEachPoint(viewer.model, viewer.threads, [&](double& x, double& y) {
         x += ddx;
         y += ddy;
     });
@@ -46,13 +47,13 @@ void PanBy(Viewer& viewer, float dx, float dy)
 
 void ZoomIn(Viewer& viewer)
 {
-    ZoomAbout(viewer.model, 2.0f, viewer.canvas.Width() / 2, viewer.canvas.Height() / 2);
+    ZoomAbout(viewer, 2.0f, viewer.canvas.Width() / 2, viewer.canvas.Height() / 2);
     RedrawBoard(viewer);
 }
 
 void ZoomOut(Viewer& viewer)
 {
-    ZoomAbout(viewer.model, 0.5f, viewer.canvas.Width() / 2, viewer.canvas.Height() / 2);
+    ZoomAbout(viewer, 0.5f, viewer.canvas.Width() / 2, viewer.canvas.Height() / 2);
     RedrawBoard(viewer);
 }
 
@@ -65,6 +66,6 @@ void ZoomToFit(Viewer& viewer)
     // zoom, an eighth at a fit of 4.5. Every other board fits from BoardScale, as it always has.
     const double scale = m.ZoomFloor <= 30 ? PictureScale(m) : m.BoardScale;
     const double factor = H / m.SpanY > W / m.SpanX ? 0.9 * W / (scale * m.SpanX) : 0.9 * H / (scale * m.SpanY);
-    ZoomAbout(m, float(factor), 0, 0);
+    ZoomAbout(viewer, float(factor), 0, 0);
     PanBy(viewer, float(W / 2 - m.CentreX), float(H / 2 - m.CentreY));
 }

@@ -11,7 +11,7 @@ double PictureScale(const BoardModel& model);
 // Scales the picture by factor about (x0, y0); refused (nothing changes) when the new
 // scale would not lie strictly between 30 and 256000, except that a board that fits at 30
 // or less may come down to its ZoomFloor. Never draws.
-void ZoomAbout(BoardModel& model, float factor, float x0, float y0);
+void ZoomAbout(Viewer& viewer, float factor, float x0, float y0);
 // Shifts the picture, then RedrawBoard.
 void PanBy(Viewer& viewer, float dx, float dy);
 void ZoomIn(Viewer& viewer);

@@ -6,6 +6,7 @@
 // dialogs, so every routine runs without a screen.
 #include "board/board_model.h"
 #include "display/file_frame.h"
+#include "platform/thread_pool.h"
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -29,6 +30,9 @@ struct Viewer {
     Surface& canvas;      // Picture1
     Surface& navigator;   // picNavigate
     Dialogs& dialogs;
+    // The threads the routines share out their work on: the bands of a redraw or an
+    // export, a big board's points at a zoom or pan, a PNG's rows. QUILLON_THREADS of them.
+    ThreadPool threads{};
 
     BoardModel model{};
 
@@ -47,10 +51,12 @@ struct Viewer {
     std::function<void()> showLists{};        // opens the Lists window; the main window sets it
     std::function<void()> showFixtureCheck{}; // opens the Fixture Check window, likewise
     std::function<void()> compareWith{};      // asks for a board to compare with, likewise
+    std::function<void()> refillLists{};      // fills the open list windows for a new board, likewise
     // Drawn over the board at each redraw of the canvas, on every band at once, while a
     // window that marks the board is open (the Compare window); it must only read.
     std::function<void(Surface& band, const Viewer& viewer)> drawOver{};
 
+    QString boardName{};                      // the open board's file name, without folder or extension
     FileFrame fileFrame{};                    // taken at each load: the way back to file units
     MeasureState measure{};
 };

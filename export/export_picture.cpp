@@ -10,12 +10,13 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cmath>
+#include <exception>
 
 namespace {
 
-void Draw(Surface& surface, const BoardModel& model, const PictureRequest& request)
+void Draw(Surface& surface, const BoardModel& model, const PictureRequest& request, ThreadPool& threads)
 {
-    surface.DrawInBands([&](Surface& band) {
+    surface.DrawInBands(threads, [&](Surface& band) {
         if (request.paper) {
             PaperSurface paper(band, model);
             DrawBoard(paper, model, request.showPartNames, request.showOtherSide);
@@ -28,7 +29,7 @@ void Draw(Surface& surface, const BoardModel& model, const PictureRequest& reque
 // The canvas's own drawing at its pixel size times the scale: the same pixels as the
 // screen, lines one device pixel wide.
 QString WritePng(QSaveFile& file, const BoardModel& model, const PictureRequest& request,
-                 const PictureLook& look)
+                 const PictureLook& look, ThreadPool& threads)
 {
     const double dpi = 1440.0 / request.twipsPerPixel;
     QImage image;
@@ -40,7 +41,7 @@ QString WritePng(QSaveFile& file, const BoardModel& model, const PictureRequest&
         surface.SetForeColour(look.fore);
         surface.SetFont(look.font);
         surface.ClearDrawing();
-        Draw(surface, model, request);
+        Draw(surface, model, request, threads);
         image = surface.Image();
     }
     // With the surface gone the image alone holds the pixels, so setting its resolution
@@ -48,23 +49,23 @@ QString WritePng(QSaveFile& file, const BoardModel& model, const PictureRequest&
     const int dotsPerMetre = int(std::lround(dpi * request.pixelsPerCanvasPixel / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    return WritePngFile(file, image);
+    return WritePngFile(file, image, threads);
 }
 
 QString WriteSvg(QSaveFile& file, const BoardModel& model, const PictureRequest& request,
-                 const PictureLook& look)
+                 const PictureLook& look, ThreadPool& threads)
 {
     SvgSurface surface(file, request.width, request.height, request.twipsPerPixel, model.BoardScale, look);
-    Draw(surface, model, request);
+    Draw(surface, model, request, threads);
     surface.Finish();
     return {};
 }
 
 QString WritePdf(QSaveFile& file, const BoardModel& model, const PictureRequest& request,
-                 const PictureLook& look)
+                 const PictureLook& look, ThreadPool& threads)
 {
     PdfSurface surface(file, request.width, request.height, request.twipsPerPixel, look);
-    Draw(surface, model, request);
+    Draw(surface, model, request, threads);
     if (!surface.Finish())
         return QStringLiteral("the PDF could not be drawn");
     return {};
@@ -82,23 +83,30 @@ QString Reason(const QFileDevice& file)
 
 } // namespace
 
-QString ExportPicture(const BoardModel& model, const PictureRequest& request, const QString& path)
+QString ExportPicture(const BoardModel& model, const PictureRequest& request, const QString& path,
+                      ThreadPool& threads)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Reason(file);
     const PictureLook look = request.paper ? PaperLook() : ScreenLook();
     QString failure;
-    switch (request.format) {
-    case ExportFormat::Png:
-        failure = WritePng(file, model, request, look);
-        break;
-    case ExportFormat::Svg:
-        failure = WriteSvg(file, model, request, look);
-        break;
-    case ExportFormat::Pdf:
-        failure = WritePdf(file, model, request, look);
-        break;
+    try {
+        switch (request.format) {
+        case ExportFormat::Png:
+            failure = WritePng(file, model, request, look, threads);
+            break;
+        case ExportFormat::Svg:
+            failure = WriteSvg(file, model, request, look, threads);
+            break;
+        case ExportFormat::Pdf:
+            failure = WritePdf(file, model, request, look, threads);
+            break;
+        }
+    } catch (const std::exception& error) {
+        // A drawing that failed on the way (memory ran out): nothing half drawn is kept.
+        file.cancelWriting();
+        return QString::fromLocal8Bit(error.what());
     }
     // A write that failed on the way (a full disc) shows here, before the rename, and
     // says more than the writer would. The last of the file waits in a buffer, and a

@@ -6,6 +6,8 @@
 #include "export/export_format.h"
 #include <QString>
 
+class ThreadPool;
+
 struct PictureRequest {
     ExportFormat format = ExportFormat::Png;
     float width = 0, height = 0;     // the canvas in twips
@@ -18,5 +20,7 @@ struct PictureRequest {
 
 // The file is written beside its place under a temporary name and renamed into it once
 // whole. Returns the reason when it could not be written (nothing then replaces or is
-// left beside the file), an empty text when it was.
-QString ExportPicture(const BoardModel& model, const PictureRequest& request, const QString& path);
+// left beside the file), an empty text when it was. The picture is drawn and compressed
+// on the pool's threads.
+QString ExportPicture(const BoardModel& model, const PictureRequest& request, const QString& path,
+                      ThreadPool& threads);

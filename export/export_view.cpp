@@ -9,8 +9,9 @@
 #include <QScopeGuard>
 #include <cmath>
 
-void ExportView(Viewer& viewer, double devicePixelRatio, const QString& boardName)
+void ExportView(Viewer& viewer, double devicePixelRatio)
 {
+    const QString& boardName = viewer.boardName;
     if (!viewer.commandsEnabled)
         return;
     const std::optional<QString> path = viewer.dialogs.SaveFile(
@@ -45,7 +46,7 @@ void ExportView(Viewer& viewer, double devicePixelRatio, const QString& boardNam
     const QString failure = [&] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto normalPointer = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        return ExportPicture(viewer.model, request, *path);
+        return ExportPicture(viewer.model, request, *path, viewer.threads);
     }();
     if (!failure.isEmpty())
         viewer.dialogs.MessageBox(QStringLiteral("Cannot write \"%1\": %2.").arg(*path, failure));

@@ -8,7 +8,7 @@ constexpr QRgb ItemInk = qRgb(64, 64, 64);
 } // namespace
 
 PaperSurface::PaperSurface(Surface& target, const BoardModel& model)
-    : target_(target), normalPin_(PaletteColour(model.PinColour)),
+    : ForwardingSurface(target), normalPin_(PaletteColour(model.PinColour)),
       normalPart_(PaletteColour(model.PartColour))
 {
 }
@@ -24,22 +24,22 @@ QRgb PaperSurface::Ink(QRgb colour) const
 void PaperSurface::BeginLayer(const QString& name)
 {
     outline_ = name == QLatin1String("outline");
-    target_.BeginLayer(name);
+    ForwardingSurface::BeginLayer(name);
 }
 
 void PaperSurface::DrawLine(float x1, float y1, float x2, float y2, QRgb colour)
 {
-    target_.DrawLine(x1, y1, x2, y2, Ink(colour));
+    ForwardingSurface::DrawLine(x1, y1, x2, y2, Ink(colour));
 }
 
 void PaperSurface::DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour)
 {
-    target_.DrawBox(x1, y1, x2, y2, colour ? std::optional<QRgb>(Ink(*colour)) : std::nullopt);
+    ForwardingSurface::DrawBox(x1, y1, x2, y2, colour ? std::optional<QRgb>(Ink(*colour)) : std::nullopt);
 }
 
 void PaperSurface::DrawCircle(float x, float y, float radius, QRgb colour)
 {
-    target_.DrawCircle(x, y, radius, Ink(colour));
+    ForwardingSurface::DrawCircle(x, y, radius, Ink(colour));
 }
 
 QRgb PaperSurface::Faded(QRgb colour) const

@@ -26,7 +26,7 @@ QPointF OnGrid(double x, double y)
 
 PdfSurface::PdfSurface(QIODevice& device, float width, float height, float twipsPerPixel,
                        const PictureLook& look)
-    : writer_(&device), width_(width), height_(height), twipsPerPixel_(twipsPerPixel), look_(look)
+    : FileSurface(width, height, twipsPerPixel), writer_(&device), look_(look)
 {
     writer_.setResolution(int(1440 * Grid));
     writer_.setCreator(QStringLiteral("Quillon"));

@@ -8,7 +8,7 @@
 // compresses: the page is kept small. Shapes drawn one after another in one colour go
 // out as one path stroked once, and every coordinate lies on a grid of a tenth of a twip,
 // so that it is written as a whole number.
-#include "display/surface.h"
+#include "export/file_surface.h"
 #include "export/picture_look.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +17,7 @@
 
 class QIODevice;
 
-class PdfSurface : public Surface
+class PdfSurface : public FileSurface
 {
 public:
     PdfSurface(QIODevice& device, float width, float height, float twipsPerPixel, const PictureLook& look);
@@ -25,16 +25,7 @@ public:
     // Ends the page and the document; false when the painter could not write it.
     bool Finish();
 
-    float Width() const override { return width_; }
-    float Height() const override { return height_; }
-    float TwipsPerPixel() const override { return twipsPerPixel_; }
     void ClearDrawing() override;
-    // A page has neither backdrop nor screen-only drawing, nor an image to hand back.
-    void SetBackdrop(const QImage*) override {}
-    QImage CaptureImage() override { return {}; }
-    void PaintImage(const QImage&, float, float, float, float, float, float, float, float) override {}
-    void PaintImage(const QImage&, float, float) override {}
-    void SetPersistentDrawing(bool) override {}
     void DrawLine(float x1, float y1, float x2, float y2, QRgb colour) override;
     void DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour = std::nullopt) override;
     void DrawCircle(float x, float y, float radius, QRgb colour) override;
@@ -49,7 +40,6 @@ private:
 
     QPdfWriter writer_;
     QPainter painter_;
-    float width_, height_, twipsPerPixel_;
     PictureLook look_;
     QFont font_;
     double ascent_ = 0; // painter units from a label's top to its baseline

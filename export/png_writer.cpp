@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/png_writer.h"
+#include "platform/thread_pool.h"
 #include <QIODevice>
-#include <QThread>
 #include <QtEndian>
 #include <algorithm>
-#include <future>
 #include <vector>
 #include <zlib.h>
 
@@ -76,27 +75,23 @@ Band DeflateRows(const QImage& image, int firstRow, int endRow, bool last)
 
 } // namespace
 
-QString WritePngFile(QIODevice& device, const QImage& picture, int bands)
+QString WritePngFile(QIODevice& device, const QImage& picture, ThreadPool& threads, int bands)
 {
     if (picture.isNull())
         return QStringLiteral("the picture is empty");
     const QImage image = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                              ? picture
                              : picture.convertToFormat(QImage::Format_RGB32);
-    // Bands of at least 64 rows, one per core: a small picture stays whole.
+    // Bands of at least 64 rows, one per thread: a small picture stays whole.
     if (bands <= 0)
-        bands = std::clamp(image.height() / 64, 1, std::max(1, QThread::idealThreadCount()));
+        bands = std::clamp(image.height() / 64, 1, threads.Size());
     bands = std::min(bands, image.height());
-    std::vector<std::future<Band>> work;
-    for (int i = 0; i < bands; ++i) {
+    std::vector<Band> done(static_cast<size_t>(bands));
+    threads.Run(bands, [&](int i) {
         const int first = int(qint64(image.height()) * i / bands);
         const int end = int(qint64(image.height()) * (i + 1) / bands);
-        work.push_back(std::async(i + 1 < bands ? std::launch::async : std::launch::deferred, DeflateRows,
-                                  std::cref(image), first, end, i + 1 == bands));
-    }
-    std::vector<Band> done;
-    for (auto& w : work)
-        done.push_back(w.get());
+        done[size_t(i)] = DeflateRows(image, first, end, i + 1 == bands);
+    });
 
     static const char signature[] = "\x89PNG\r\n\x1a\n";
     if (device.write(signature, 8) != 8)

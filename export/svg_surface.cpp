@@ -48,7 +48,7 @@ QString XmlSafe(const QString& text)
 
 SvgSurface::SvgSurface(QIODevice& device, float width, float height, float twipsPerPixel, int boardScale,
                        const PictureLook& look)
-    : xml_(&device), width_(width), height_(height), twipsPerPixel_(twipsPerPixel), look_(look)
+    : FileSurface(width, height, twipsPerPixel), xml_(&device), look_(look)
 {
     // The canvas sizes its font in whole pixels and puts the baseline a whole ascent
     // below the label's top; the file does the same in twips.

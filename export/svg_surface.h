@@ -6,14 +6,14 @@
 // next in one colour become one polyline, or a polygon once they close: a nail's four
 // sides are one <polygon>. Shapes wholly off the canvas are left out, as the canvas cuts
 // them away. Board texts are written escaped; characters XML cannot hold become U+FFFD.
-#include "display/surface.h"
+#include "export/file_surface.h"
 #include "export/picture_look.h"
 #include <QXmlStreamWriter>
 #include <vector>
 
 class QIODevice;
 
-class SvgSurface : public Surface
+class SvgSurface : public FileSurface
 {
 public:
     // width, height: the canvas in twips; boardScale: twips per board unit, kept on the
@@ -24,16 +24,7 @@ public:
     // Ends the open layer, writes the labels and ends the document.
     void Finish();
 
-    float Width() const override { return width_; }
-    float Height() const override { return height_; }
-    float TwipsPerPixel() const override { return twipsPerPixel_; }
     void ClearDrawing() override;
-    // A file has neither backdrop nor screen-only drawing, nor an image to hand back.
-    void SetBackdrop(const QImage*) override {}
-    QImage CaptureImage() override { return {}; }
-    void PaintImage(const QImage&, float, float, float, float, float, float, float, float) override {}
-    void PaintImage(const QImage&, float, float) override {}
-    void SetPersistentDrawing(bool) override {}
     void DrawLine(float x1, float y1, float x2, float y2, QRgb colour) override;
     void DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour = std::nullopt) override;
     void DrawCircle(float x, float y, float radius, QRgb colour) override;
@@ -50,7 +41,6 @@ private:
     bool Off(double x1, double y1, double x2, double y2) const;
 
     QXmlStreamWriter xml_;
-    float width_, height_, twipsPerPixel_;
     PictureLook look_;
     QFont pixelFont_;  // the canvas's font at its size in canvas pixels
     float ascent_ = 0; // twips from a label's top to its baseline

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interaction/keys.h"
 
+#include "board/marks.h"
 #include "display/other_side.h"
 #include "display/renderer.h"
 #include "display/surface.h"
 #include "display/turn_rotate.h"
 #include "display/view_transform.h"
 #include "display/viewer.h"
-#include "interaction/marks.h"
 #include "interaction/measure.h"
 #include "search/finds.h"
 #include <QKeyEvent>

@@ -5,6 +5,7 @@
 #include "display/surface.h"
 #include "display/viewer.h"
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr QRgb MeasureColour = qRgb(255, 255, 255);
@@ -41,15 +42,25 @@ void DrawMeasurement(Viewer& viewer)
 {
     const MeasureState& m = viewer.measure;
     Surface& canvas = viewer.canvas;
-    const QPointF a = CanvasPoint(viewer.model, viewer.fileFrame, m.first);
+    const std::optional<QPointF> a = CanvasPoint(viewer.model, viewer.fileFrame, m.first);
+    const std::optional<QPointF> b = CanvasPoint(viewer.model, viewer.fileFrame, m.second);
+    if (!a || !b)
+        return;
     canvas.SetPersistentDrawing(false);
-    DrawPick(canvas, a);
+    DrawPick(canvas, *a);
     if (m.picked == 2) {
-        const QPointF b = CanvasPoint(viewer.model, viewer.fileFrame, m.second);
-        DrawPick(canvas, b);
-        canvas.DrawLine(float(a.x()), float(a.y()), float(b.x()), float(b.y()), MeasureColour);
+        DrawPick(canvas, *b);
+        canvas.DrawLine(float(a->x()), float(a->y()), float(b->x()), float(b->y()), MeasureColour);
     }
     canvas.SetPersistentDrawing(true);
+}
+
+// Every point of the board lay at one place: a click elsewhere has no place in the file.
+void RefuseMeasuring(Viewer& viewer)
+{
+    viewer.measure.active = false;
+    viewer.statusText =
+        QStringLiteral("Measure: all the board's points lie at one place, so nothing can be measured");
 }
 } // namespace
 
@@ -73,6 +84,11 @@ QString MeasureText(QPointF first, QPointF second, int decimals)
 
 void MeasureCommand(Viewer& viewer)
 {
+    if (!viewer.fileFrame.valid) {
+        RefuseMeasuring(viewer);
+        RedrawBoard(viewer);
+        return;
+    }
     MeasureState& m = viewer.measure;
     if (!m.active)
         m.statusBefore = viewer.statusText;
@@ -92,13 +108,19 @@ void MeasureClick(Viewer& viewer)
         RedrawBoard(viewer);
         return;
     }
-    const QPointF file = FilePoint(model, viewer.fileFrame, MeasureSnap(model, model.PressX, model.PressY));
+    const std::optional<QPointF> file =
+        FilePoint(model, viewer.fileFrame, MeasureSnap(model, model.PressX, model.PressY));
+    if (!file) {
+        RefuseMeasuring(viewer);
+        RedrawBoard(viewer);
+        return;
+    }
     if (m.picked == 0) {
-        m.first = file;
+        m.first = *file;
         viewer.statusText = QStringLiteral("Measure: click the second point");
     } else {
-        m.second = file;
-        viewer.statusText = MeasureText(m.first, m.second, FileDecimals(model, viewer.fileFrame));
+        m.second = *file;
+        viewer.statusText = MeasureText(m.first, m.second, viewer.fileFrame.decimals);
     }
     ++m.picked;
     RedrawBoard(viewer);

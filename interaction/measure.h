@@ -8,7 +8,8 @@
 struct BoardModel;
 struct Viewer;
 
-// Starts the mode, or starts it over; the next two left clicks pick the points.
+// Starts the mode, or starts it over; the next two left clicks pick the points. On a
+// board whose points all lie at one place the status bar says there is nothing to measure.
 void MeasureCommand(Viewer& viewer);
 // A left click at (PressX, PressY) while measuring: picks the point, snapped to the
 // centre of the nearest pin or nail of the side shown within a marker's reach; the

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interaction/mouse.h"
 
+#include "board/marks.h"
 #include "display/renderer.h"
 #include "display/surface.h"
 #include "display/view_transform.h"
 #include "display/viewer.h"
-#include "interaction/marks.h"
 #include "interaction/measure.h"
 #include "interaction/net_nail_list.h"
 #include "interaction/point_info.h"
@@ -62,7 +62,7 @@ void ZoomIntoBand(Viewer& viewer, float x, float y)
     if (sy < s)
         s = sy;
     PanBy(viewer, -left, -top);
-    ZoomAbout(model, s, 0, 0);
+    ZoomAbout(viewer, s, 0, 0);
 }
 
 void ShowNetOfNailAtPointer(Viewer& viewer)
@@ -128,7 +128,7 @@ void CanvasDoubleClick(Viewer& viewer)
 {
     BoardModel& model = viewer.model;
     const float factor = model.PressButton == LeftButton ? 2.0f : 0.5f;
-    ZoomAbout(model, factor, model.PointerX, model.PointerY);
+    ZoomAbout(viewer, factor, model.PointerX, model.PointerY);
     model.AfterDoubleClick = true;
     RedrawBoard(viewer);
 }

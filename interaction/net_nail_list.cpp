@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interaction/net_nail_list.h"
 
+#include "board/marks.h"
 #include "display/viewer.h"
-#include "interaction/marks.h"
 #include "interaction/nail_detail_window.h"
 #include <QLabel>
 #include <QListWidget>

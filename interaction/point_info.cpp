@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interaction/point_info.h"
 
+#include "board/marks.h"
 #include "display/viewer.h"
-#include "interaction/marks.h"
 
 namespace {
 

@@ -20,6 +20,12 @@ BandSurface::~BandSurface()
         painter_->end();
 }
 
+void BandSurface::MoveTo(QPointF point)
+{
+    currentX_ = float(point.x());
+    currentY_ = float(point.y());
+}
+
 // The painter draws into the band's rows only, moved up by the rows above the band, so
 // what it draws lands where the whole picture's painter puts it.
 QPainter& BandSurface::Painter()

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/image_surface.h"
-#include "display/cores.h"
-#include "platform/band_surface.h"
-#include "platform/painter_items.h"
+#include "platform/thread_pool.h"
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -17,11 +14,6 @@ constexpr int RowsPerBandAtLeast = 64;
 // slice walking the whole drawing: the names, which overlap a great deal there, are
 // then written where the last ones were, while those rows are still in the cache.
 constexpr qsizetype SliceBytes = qsizetype(8) << 20;
-
-int ThreadsWanted(int setting)
-{
-    return setting > 0 ? setting : CoresToUse();
-}
 
 QFont CanvasFont()
 {
@@ -43,10 +35,7 @@ ImageSurface::ImageSurface(int widthPx, int heightPx, double dpi, double dpr)
     ApplyFont();
 }
 
-ImageSurface::~ImageSurface()
-{
-    EndPainter();
-}
+ImageSurface::~ImageSurface() = default;
 
 void ImageSurface::SetPixelSize(int widthPx, int heightPx)
 {
@@ -87,6 +76,7 @@ void ImageSurface::SetBackgroundColour(QRgb colour)
 
 void ImageSurface::SetForeColour(QRgb colour)
 {
+    EndWhole();
     fore_ = colour;
 }
 
@@ -98,6 +88,7 @@ void ImageSurface::SetFont(const QFont& font)
 
 void ImageSurface::ApplyFont()
 {
+    EndWhole();
     // Sized in device pixels so text is as sharp as the screen allows.
     deviceFont_ = font_;
     const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 12;
@@ -151,28 +142,41 @@ QImage& ImageSurface::Target()
     return overlay_;
 }
 
-QPainter& ImageSurface::Painter()
+BandLook ImageSurface::Look() const
 {
-    ApplyPendingClear();
-    QImage& target = Target();
-    if (painter_ && painterTarget_ == &target)
-        return *painter_;
-    EndPainter();
-    painter_.emplace(&target);
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painterTarget_ = &target;
-    return *painter_;
+    return {Width(), Height(), TwipsPerPixel(), DevicePerTwip(), fore_, fontHeight_};
 }
 
-// The painter writes into the pixels it found when it began: it ends before the image is
-// read (and may be copied), replaced or dropped.
-void ImageSurface::EndPainter()
+BandSurface& ImageSurface::Whole()
 {
-    if (painter_) {
-        painter_->end();
-        painter_.reset();
+    // Tested here, not in the calls: this runs for every item drawn outside DrawInBands.
+    if (clearPending_)
+        ApplyPendingClear();
+    if (!notified_)
+        Changed();
+    blank_ = false;
+    QImage& target = Target();
+    if (!whole_ || wholeTarget_ != &target) {
+        EndWhole();
+        // The pixels are taken for writing first, detaching them from any copy handed out.
+        whole_.emplace(target, PixelWriter(target), 0, target.height(), Look(), labels_.front());
+        whole_->MoveTo(QPointF(currentX_, currentY_));
+        wholeTarget_ = &target;
     }
-    painterTarget_ = nullptr;
+    return *whole_;
+}
+
+// The band's painter writes into the pixels it found when it began: it ends before the
+// image is read (and may be copied), replaced or dropped.
+void ImageSurface::EndWhole()
+{
+    if (!whole_)
+        return;
+    const QPointF at = whole_->CurrentPoint();
+    currentX_ = float(at.x());
+    currentY_ = float(at.y());
+    whole_.reset();
+    wholeTarget_ = nullptr;
 }
 
 void ImageSurface::Changed()
@@ -183,29 +187,13 @@ void ImageSurface::Changed()
     }
 }
 
-inline PixelWriter& ImageSurface::Pixels(QRgb colour)
-{
-    // Tested here, not in the calls: this runs for every pin of a quarter of a million.
-    if (clearPending_)
-        ApplyPendingClear();
-    if (!notified_)
-        Changed();
-    // Another target, or an overlay made anew, holds other pixels: they are taken afresh.
-    QImage& target = persistent_ ? image_ : Target();
-    if (!pixels_.WritesInto(target))
-        pixels_ = PixelWriter(target);
-    pixels_.SetColour(colour);
-    return pixels_;
-}
-
-// The pending fill lands and the painter ends; the pixels kept for drawing are dropped,
-// since a copy of the image handed out shares them until one side writes, and a new
-// image may be made where the old one lay. The next drawing takes them afresh.
+// The pending fill lands and the band of the whole height ends with its pixels, since a
+// copy of the image handed out shares them until one side writes, and a new image may be
+// made where the old one lay. The next drawing takes them afresh.
 void ImageSurface::Release()
 {
     ApplyPendingClear();
-    EndPainter();
-    pixels_ = PixelWriter();
+    EndWhole();
 }
 
 const QImage& ImageSurface::Image()
@@ -239,9 +227,8 @@ void ImageSurface::Present(QPainter& painter)
 // SetBackdrop then ClearDrawing at every redraw) costs nothing.
 void ImageSurface::ClearDrawing()
 {
+    EndWhole();
     currentX_ = currentY_ = 0;
-    if (painterTarget_ == &overlay_)
-        EndPainter();
     overlay_ = QImage();
     if (persistent_)
         clearPending_ = true;
@@ -253,18 +240,17 @@ void ImageSurface::ApplyPendingClear()
     if (!clearPending_)
         return;
     clearPending_ = false;
+    if (wholeTarget_ == &image_)
+        EndWhole();
     FillRows(image_, 0, image_.height(), background_);
     if (backdrop_.isNull())
         return;
+    blank_ = false;
     // The backdrop keeps its own size in logical pixels.
     const double scale = dpr_ / backdrop_.devicePixelRatio();
-    const QRectF target(0, 0, backdrop_.width() * scale, backdrop_.height() * scale);
-    if (painterTarget_ == &image_) {
-        painter_->drawImage(target, backdrop_, QRectF(backdrop_.rect()));
-    } else {
-        QPainter p(&image_);
-        p.drawImage(target, backdrop_, QRectF(backdrop_.rect()));
-    }
+    QPainter p(&image_);
+    p.drawImage(QRectF(0, 0, backdrop_.width() * scale, backdrop_.height() * scale), backdrop_,
+                QRectF(backdrop_.rect()));
 }
 
 void ImageSurface::SetBackdrop(const QImage* image)
@@ -285,56 +271,33 @@ QImage ImageSurface::CaptureImage()
 
 void ImageSurface::DrawLine(float x1, float y1, float x2, float y2, QRgb colour)
 {
-    const double k = DevicePerTwip();
-    Pixels(colour).Line(x1 * k, y1 * k, x2 * k, y2 * k);
-    currentX_ = x2;
-    currentY_ = y2;
+    Whole().DrawLine(x1, y1, x2, y2, colour);
 }
 
 void ImageSurface::DrawBox(float x1, float y1, float x2, float y2, std::optional<QRgb> colour)
 {
-    const double k = DevicePerTwip();
-    Pixels(colour.value_or(fore_)).Box(x1 * k, y1 * k, x2 * k, y2 * k);
-    currentX_ = x2;
-    currentY_ = y2;
+    Whole().DrawBox(x1, y1, x2, y2, colour);
 }
 
 void ImageSurface::DrawCircle(float x, float y, float radius, QRgb colour)
 {
-    const double k = DevicePerTwip();
-    const double cx = x * k, cy = y * k, r = double(radius) * k;
-    if (!Pixels(colour).Circle(cx, cy, r))
-        PaintCircle(Painter(), cx, cy, r, colour);
-    currentX_ = x;
-    currentY_ = y;
+    Whole().DrawCircle(x, y, radius, colour);
 }
 
 void ImageSurface::DrawText(const QString& text)
 {
-    Changed();
-    const double k = DevicePerTwip();
-    const double x = currentX_ * k, y = currentY_ * k;
-    if (text.isEmpty() || !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > SafeRange ||
-        std::fabs(y) > SafeRange)
-        return;
-    QPainter& p = Painter();
-    p.setPen(QColor(fore_));
-    labels_.front().Draw(p, QPoint(Snap(x), Snap(y)), text);
+    Whole().DrawText(text);
 }
 
 void ImageSurface::PaintImage(const QImage& image, float x, float y, float w, float h, float sx, float sy,
                               float sw, float sh)
 {
-    Changed();
-    if (!image.isNull())
-        PaintImagePart(Painter(), image, DevicePerTwip(), TwipsPerPixel(), x, y, w, h, sx, sy, sw, sh);
+    Whole().PaintImage(image, x, y, w, h, sx, sy, sw, sh);
 }
 
 void ImageSurface::PaintImage(const QImage& image, float x, float y)
 {
-    const QSizeF size = image.deviceIndependentSize() * TwipsPerPixel();
-    PaintImage(image, x, y, float(size.width()), float(size.height()), 0, 0, float(size.width()),
-               float(size.height()));
+    Whole().PaintImage(image, x, y);
 }
 
 void ImageSurface::SetPersistentDrawing(bool on)
@@ -342,42 +305,52 @@ void ImageSurface::SetPersistentDrawing(bool on)
     persistent_ = on;
 }
 
-void ImageSurface::DrawInBands(const std::function<void(Surface&)>& draw)
+void ImageSurface::DrawInBands(ThreadPool& threads, const std::function<void(Surface&)>& draw)
 {
-    const int height = image_.height();
-    const int bands = std::min({ThreadsWanted(threads_), height / RowsPerBandAtLeast, 64});
-    if (!persistent_ || bands < 2) {
-        draw(*this);
+    if (!persistent_) {
+        draw(Whole());
         return;
     }
-    // What waits lands first, and the pixels are taken here, where the image may detach
-    // from a copy, before the bands share them. A plain fill waits for the bands, each
-    // filling its own rows.
-    const bool fillInBands = clearPending_ && backdrop_.isNull();
-    if (fillInBands)
-        clearPending_ = false;
-    ApplyPendingClear();
-    EndPainter();
+    EndWhole();
     Changed();
-    const PixelWriter whole(image_);
-    const BandLook look{Width(), Height(), TwipsPerPixel(), DevicePerTwip(), fore_, fontHeight_};
-    if (!workers_ || workers_->Bands() != bands) {
-        // The labels of the threads that end were laid out in their fonts: they go too.
-        workers_.reset();
-        workers_ = std::make_unique<BandWorkers>(bands);
-        labels_.resize(size_t(bands));
-        for (size_t band = 1; band < labels_.size(); ++band)
-            labels_[band].Reset(deviceFont_, &labels_.front());
+    const int height = image_.height();
+    const int bands = std::clamp(height / RowsPerBandAtLeast, 1, threads.Size());
+    // The picture before the call stays whole until the bands have all ended well. A plain
+    // fill waits for the bands, each filling its own rows of new pixels; a backdrop, or
+    // drawing over the picture, goes into a copy of it.
+    QImage before = blank_ ? QImage() : image_;
+    const bool fillInBands = clearPending_ && backdrop_.isNull();
+    if (fillInBands) {
+        clearPending_ = false;
+        if (!before.isNull())
+            image_ = QImage(image_.size(), image_.format());
+    } else {
+        ApplyPendingClear();
     }
-    workers_->Run([&](int band) {
-        const int top = height * band / bands, bottom = height * (band + 1) / bands;
-        const int sliceRows = std::max(RowsPerBandAtLeast, int(SliceBytes / image_.bytesPerLine()));
-        for (int first = top; first < bottom; first += sliceRows) {
-            BandSurface surface(image_, whole, first, std::min(bottom, first + sliceRows), look,
-                                labels_[size_t(band)]);
-            if (fillInBands)
-                surface.Fill(background_);
-            draw(surface);
-        }
-    });
+    blank_ = false;
+    // Taken here, where the image may detach from a copy, before the bands share them.
+    const PixelWriter pixels(image_);
+    while (labels_.size() < size_t(bands))
+        labels_.emplace_back().Reset(deviceFont_, &labels_.front());
+    const BandLook look = Look();
+    const int sliceRows = std::max(RowsPerBandAtLeast, int(SliceBytes / image_.bytesPerLine()));
+    try {
+        threads.Run(bands, [&](int band) {
+            const int top = int(qint64(height) * band / bands),
+                      bottom = int(qint64(height) * (band + 1) / bands);
+            for (int first = top; first < bottom; first += sliceRows) {
+                BandSurface surface(image_, pixels, first, std::min(bottom, first + sliceRows), look,
+                                    labels_[size_t(band)]);
+                if (fillInBands)
+                    surface.Fill(background_);
+                draw(surface);
+            }
+        });
+    } catch (...) {
+        if (before.isNull())
+            clearPending_ = true; // nothing was drawn before: blank again
+        else
+            image_ = std::move(before);
+        throw;
+    }
 }

@@ -4,23 +4,24 @@
 // pixels, so text is drawn at full resolution on high-DPI screens; the widget shows
 // Present()'s picture and repaints on the change callback.
 //
-// Lines, boxes and circles are one device pixel wide and written straight into the
-// image's pixels (PixelWriter). Text and images go through one QPainter that stays open
-// from the first use after a read of the image until the next read, so a redraw opens at
-// most one. Reading the image settles what waits (a clear, the painter), so the readers
-// are not const.
+// Every drawing call is drawn by a BandSurface: lines, boxes and circles one device pixel
+// wide written straight into the image's pixels, names and images through a QPainter.
+// Calls made on the surface itself go to one band of the whole height, kept from one call
+// to the next until the image is read, so they open at most one painter between reads.
+// DrawInBands gives each thread of the pool a band of the rows, and a big picture's band
+// is drawn a slice of rows at a time: each slice opens a painter of its own, at its first
+// name, image or circle too large to walk. Reading the image settles what waits (a clear,
+// the painter), so the readers are not const.
 #include "display/surface.h"
-#include "platform/band_workers.h"
+#include "platform/band_surface.h"
 #include "platform/label_cache.h"
-#include "platform/pixel_writer.h"
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
 class ImageSurface : public Surface
 {
@@ -72,23 +73,25 @@ public:
                     float sh) override;
     void PaintImage(const QImage& image, float x, float y) override;
     void SetPersistentDrawing(bool on) override;
-    // Bands on all cores, for the persistent image when it is tall enough to share.
-    void DrawInBands(const std::function<void(Surface&)>& draw) override;
-    // How many bands DrawInBands draws at most: 0, as at start, takes QUILLON_THREADS from
-    // the environment when it is set, else the processor's cores; 1 draws in one piece.
-    void SetThreads(int threads) { threads_ = threads; }
+    // The persistent image in as many bands as the pool has threads, each at least 64 rows
+    // high; screen-only drawing in one piece. When draw throws, the picture is the one
+    // before the call, and the exception is thrown on.
+    void DrawInBands(ThreadPool& threads, const std::function<void(Surface&)>& draw) override;
 
 private:
     double DevicePerTwip() const { return dpr_ * dpi_ / 1440.0; }
+    BandLook Look() const;
     // Where drawing goes: the persistent image, or the screen-only overlay.
     QImage& Target();
-    QPainter& Painter();
-    void EndPainter();
+    // The band of the target's whole height that the drawing calls go to, once what
+    // waits is applied.
+    BandSurface& Whole();
+    // Ends that band, keeping its current point: before the image is read or replaced,
+    // and when the look it was made with changes.
+    void EndWhole();
     void ApplyPendingClear();
     // Lets go of what writes into the persistent image, before it is handed out or replaced.
     void Release();
-    // The target's pixels for a line, box or circle, once what waits is applied.
-    PixelWriter& Pixels(QRgb colour);
     void Changed();
     void Rebuild();
     void ApplyFont();
@@ -102,18 +105,19 @@ private:
     int fontHeight_ = 0;
     QImage backdrop_;
     bool persistent_ = true;
-    double currentX_ = 0, currentY_ = 0; // twips
+    float currentX_ = 0, currentY_ = 0; // twips, while no band of the whole height is open
 
     QImage image_;   // persistent, device pixels
     QImage overlay_; // screen-only drawing; null when there is none
-    std::optional<QPainter> painter_;
-    QImage* painterTarget_ = nullptr;
-    PixelWriter pixels_; // the target's pixels, kept from one item to the next
-    int threads_ = 0;
-    std::unique_ptr<BandWorkers> workers_;
-    // One for each band, used by its thread alone; the first also when drawn in one piece.
-    std::vector<LabelCache> labels_{1};
+    // The labels each band has laid out, one cache a band, used by its thread alone; the
+    // first also serves drawing in one piece. A deque, so adding caches for more bands
+    // moves none that a band holds.
+    std::deque<LabelCache> labels_{1};
+    // After what it draws into and with, so it ends before they go.
+    std::optional<BandSurface> whole_;
+    const QImage* wholeTarget_ = nullptr;
     bool notified_ = false;
     bool clearPending_ = false; // the persistent image awaits its fill
+    bool blank_ = true;         // nothing drawn yet, so no picture to keep
     std::function<void()> onChange_;
 };

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/finds.h"
 
+#include "board/marks.h"
 #include "display/renderer.h"
 #include "display/view_transform.h"
 #include "display/viewer.h"
-#include "interaction/marks.h"
 #include "platform/dialogs.h"
 #include "search/find_view.h"
 #include <QStringList>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/finds.h"
 
+#include "board/marks.h"
 #include "display/renderer.h"
 #include "display/viewer.h"
-#include "interaction/marks.h"
 #include "platform/dialogs.h"
 #include "search/find_view.h"
 #include <QStringList>

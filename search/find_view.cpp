@@ -15,7 +15,7 @@ void BringHitIntoView(Viewer& viewer, bool hitOnTop,
     if (hitOnTop != model.ShowingTop)
         TurnBoard(viewer);
     const double factor = static_cast<double>(model.FindSpan) / model.BoardScale;
-    ZoomAbout(model, static_cast<float>(factor), 0, 0);
+    ZoomAbout(viewer, static_cast<float>(factor), 0, 0);
     double x = 0, y = 0;
     position(x, y);
     const double w = viewer.canvas.Width();

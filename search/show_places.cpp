@@ -2,7 +2,7 @@
 #include "search/show_places.h"
 
 #include "display/viewer.h"
-#include "interaction/marks.h"
+#include "board/marks.h"
 #include "search/finds.h"
 #include <algorithm>
 

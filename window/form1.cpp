@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -72,6 +71,15 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
     viewer_.drawOver = [this](Surface& band, const Viewer& viewer) {
         if (compare_)
             compare_->DrawMarks(band, viewer);
+    };
+    viewer_.refillLists = [this] {
+        if (lists_)
+            lists_->Fill(viewer_.model);
+        if (fixtureCheck_)
+            fixtureCheck_->Fill(viewer_.model);
+        // Compared afresh: the old differences point into the old board.
+        if (compare_)
+            compare_->Fill(viewer_.model);
     };
 
     // A fresh model holds the values the window starts with; only the command line is new.
@@ -211,10 +219,8 @@ void Form1::CreateMenus()
     mnuExportView->setObjectName(QStringLiteral("mnuExportView"));
     mnuExportView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     mnuExportView->setEnabled(false);
-    connect(mnuExportView, &QAction::triggered, this, [this] {
-        const QString board = QFileInfo(ShownCaption(windowTitle())).completeBaseName();
-        Run([this, board](Viewer& v) { ExportView(v, canvasSurface_.DevicePixelRatio(), board); });
-    });
+    connect(mnuExportView, &QAction::triggered, this,
+            [this] { Run([this](Viewer& v) { ExportView(v, canvasSurface_.DevicePixelRatio()); }); });
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFilebar2"));
     mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));

@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/board_loader.h"
 #include "compare/compare_window.h"
-#include "display/file_frame.h"
-#include "display/navigator.h"
-#include "display/view_transform.h"
-#include "fixture_check/fixture_check_window.h"
-#include "lists/lists_window.h"
+#include "display/loaded_board.h"
 #include "platform/canvas_widget.h"
 #include "platform/dialogs.h"
 #include "platform/load_error.h"
@@ -102,24 +98,7 @@ void Form1::OpenBoard(const QString& path)
         return;
     }
 
-    // The frame is taken before the first pan: the points still lie where the file put them.
-    viewer_.fileFrame = TakeFileFrame(viewer_.model);
-    viewer_.measure = {};
-    // Compared afresh before the first redraw: the old differences point into the old board.
-    if (compare_)
-        compare_->Fill(viewer_.model);
-    // Nothing said of the board before stays: the last pin or nail clicked, its net's list.
-    viewer_.statusText.clear();
-    if (viewer_.NailDetailWindow)
-        viewer_.NailDetailWindow->close();
-    const double W = canvasSurface_.Width();
-    const double H = canvasSurface_.Height();
-    PanBy(viewer_, float(W / 2 - viewer_.model.CentreX), float(H / 2 - viewer_.model.CentreY));
-    DrawNavigator(viewer_);
-    if (lists_)
-        lists_->Fill(viewer_.model);
-    if (fixtureCheck_)
-        fixtureCheck_->Fill(viewer_.model);
+    ShowLoadedBoard(viewer_, path);
     EnableAllControls();
     Picture1->setEnabled(true);
     Picture1->setFocus();

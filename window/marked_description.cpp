@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/marked_description.h"
-#include "interaction/marks.h"
+#include "board/marks.h"
 #include <QStringList>
 
 namespace {

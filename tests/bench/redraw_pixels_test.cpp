@@ -116,10 +116,9 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn()
     QFETCH(int, threads);
 
     ImageSurface canvas(960, 540, 96, dpr), plain(960, 540, 96, dpr);
-    canvas.SetThreads(threads);
     ImageSurface navigator(120, 84, 96, dpr);
     ScriptedDialogs dialogs;
-    Viewer viewer{canvas, navigator, dialogs};
+    Viewer viewer{canvas, navigator, dialogs, ThreadPool(threads)};
     BoardModel& m = viewer.model;
     const float W = canvas.Width(), H = canvas.Height();
     QVERIFY(LoadBoard(m, boards_[board], W, H, dialogs));
@@ -130,10 +129,10 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn()
     case View::Fitted:
         break;
     case View::FindSpan:
-        ZoomAbout(m, float(double(m.FindSpan) / m.BoardScale), W / 2, H / 2);
+        ZoomAbout(viewer, float(double(m.FindSpan) / m.BoardScale), W / 2, H / 2);
         break;
     case View::CornerZoom:
-        ZoomAbout(m, 8, W / 10, H / 10);
+        ZoomAbout(viewer, 8, W / 10, H / 10);
         break;
     case View::HalfOff:
         PanBy(viewer, W * 0.6f, -H * 0.4f);
@@ -151,13 +150,13 @@ void RedrawPixelsTest::sameAsEveryRecordDrawn()
         break;
     case View::Smallest:
         for (int i = 0; i < 16; ++i)
-            ZoomAbout(m, 0.5f, W / 2, H / 2);
+            ZoomAbout(viewer, 0.5f, W / 2, H / 2);
         break;
     case View::Largest: {
         // About a pin, so its circle and its neighbours' reach far past the canvas.
         const PinRecord& pin = m.TopPins[m.TopPins.size() / 2];
         PanBy(viewer, float(W / 2 - pin.x), float(H / 2 - pin.y));
-        ZoomAbout(m, float(200000.0 / m.BoardScale), W / 2, H / 2);
+        ZoomAbout(viewer, float(200000.0 / m.BoardScale), W / 2, H / 2);
         break;
     }
     }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A big board's points are moved in parts on several cores: every point of every array
-// must be moved exactly once, whatever the number of parts, and as one core moves it.
+// A big board's points are moved in parts on several threads: every point of every array
+// must be moved exactly once, whatever the number of parts, and as one thread moves it.
 #include "display/board_points.h"
 #include "display/turn_rotate.h"
 #include "display/view_transform.h"
+#include "display/viewer.h"
+#include "tests/support/recording_surface.h"
+#include "tests/support/scripted_dialogs.h"
 #include <QTest>
 
 namespace {
@@ -45,7 +48,6 @@ class BoardPointsTest : public QObject
 private slots:
     void everyPointMovedOnce_data();
     void everyPointMovedOnce();
-    void cleanup() { qunsetenv("QUILLON_THREADS"); }
 };
 
 void BoardPointsTest::everyPointMovedOnce_data()
@@ -58,10 +60,10 @@ void BoardPointsTest::everyPointMovedOnce_data()
 void BoardPointsTest::everyPointMovedOnce()
 {
     QFETCH(int, cores);
-    qputenv("QUILLON_THREADS", QByteArray::number(cores));
     const BoardModel before = BigModel();
     BoardModel m = before;
-    ForEachPoint(m, [](double& x, double&) { x += 1; });
+    ThreadPool threads(cores);
+    ForEachPoint(m, threads, [](double& x, double&) { x += 1; });
     QVERIFY(AllMovedBy(before.Outline, m.Outline, 1));
     QVERIFY(AllMovedBy(before.TopPins, m.TopPins, 1));
     QVERIFY(AllMovedBy(before.BottomPins, m.BottomPins, 1));
@@ -74,15 +76,16 @@ void BoardPointsTest::everyPointMovedOnce()
             QVERIFY(moved.x1 == was.x1 + 1 && moved.x2 == was.x2 + 1);
         }
 
-    // Zoom and rotate as one core does them.
-    qputenv("QUILLON_THREADS", "1");
-    BoardModel oneCore = before;
-    ZoomAbout(oneCore, 2, 123, 456);
-    qputenv("QUILLON_THREADS", QByteArray::number(cores));
-    BoardModel several = before;
+    // Zoom as one thread does it.
+    RecordingSurface canvas, navigator;
+    ScriptedDialogs dialogs;
+    Viewer oneThread{canvas, navigator, dialogs, ThreadPool(1)};
+    Viewer several{canvas, navigator, dialogs, ThreadPool(cores)};
+    oneThread.model = several.model = before;
+    ZoomAbout(oneThread, 2, 123, 456);
     ZoomAbout(several, 2, 123, 456);
-    QVERIFY(AllMovedBy(oneCore.TopPins, several.TopPins, 0));
-    QVERIFY(AllMovedBy(oneCore.BottomNails, several.BottomNails, 0));
+    QVERIFY(AllMovedBy(oneThread.model.TopPins, several.model.TopPins, 0));
+    QVERIFY(AllMovedBy(oneThread.model.BottomNails, several.model.BottomNails, 0));
 }
 
 QTEST_GUILESS_MAIN(BoardPointsTest)

@@ -2,8 +2,10 @@
 // The screen surface at the pixel level: where lines, circles, text and images land in
 // device pixels, and what persistent and screen-only drawing keep.
 #include "platform/image_surface.h"
+#include "platform/thread_pool.h"
 #include "tests/display/display_board.h"
 #include <QTest>
+#include <stdexcept>
 
 namespace {
 constexpr QRgb Black = qRgb(0, 0, 0);
@@ -40,6 +42,10 @@ private slots:
     void paintImageNaturalSize();
     void changeCallbackOncePerRead();
     void resizeKeepsTheDrawing();
+    void failedBandsLeaveThePictureAsItWas_data();
+    void failedBandsLeaveThePictureAsItWas();
+    void namesInBandsAsInOnePiece_data();
+    void namesInBandsAsInOnePiece();
 };
 
 void ImageSurfaceTest::sizeInTwips_data()
@@ -343,6 +349,121 @@ void ImageSurfaceTest::resizeKeepsTheDrawing()
     QCOMPARE(s.Image().size(), QSize(80, 60));
     QCOMPARE(At(s.Image(), 20, 10), Red);
     QCOMPARE(At(s.Image(), 70, 10), Black);
+}
+
+void ImageSurfaceTest::failedBandsLeaveThePictureAsItWas_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<QString>("before");
+    for (int threads : {1, 3})
+        for (const char* before : {"a clear", "nothing", "a backdrop", "a new surface"})
+            QTest::addRow("%d threads, after %s", threads, before) << threads << QString::fromLatin1(before);
+}
+
+// Every band draws a line across its rows, then one band fails: the exception reaches the
+// caller, and the picture is the one before the call, not part of a new one.
+void ImageSurfaceTest::failedBandsLeaveThePictureAsItWas()
+{
+    QFETCH(int, threads);
+    QFETCH(QString, before);
+    ThreadPool pool(threads);
+    ImageSurface s(100, 300);
+    QImage backdrop(100, 300, QImage::Format_RGB32);
+    backdrop.fill(Yellow);
+    if (before != QLatin1String("a new surface")) {
+        s.DrawLine(0, 1500, 1500, 1500, Red);
+        (void)s.Image();
+    }
+    if (before == QLatin1String("a clear"))
+        s.ClearDrawing();
+    if (before == QLatin1String("a backdrop"))
+        s.SetBackdrop(&backdrop);
+    const QImage shown = s.Image().copy();
+    if (before != QLatin1String("nothing"))
+        s.ClearDrawing(); // as every redraw begins
+    const auto draw = [](Surface& band) {
+        for (float y = 0; y < band.Height(); y += 150)
+            band.DrawLine(0, y, 1500, y, Green);
+    };
+    QString thrown;
+    try {
+        s.DrawInBands(pool, [&](Surface& band) {
+            draw(band);
+            if (band.RowsDrawn().bottom > 3000) // the last band
+                throw std::runtime_error("no memory left");
+        });
+    } catch (const std::runtime_error& error) {
+        thrown = QString::fromLatin1(error.what());
+    }
+    QCOMPARE(thrown, QStringLiteral("no memory left"));
+    const QImage kept = s.Image();
+    if (before == QLatin1String("a new surface"))
+        QCOMPARE(CountColour(kept, kept.rect(), Black), kept.width() * kept.height());
+    else
+        QCOMPARE(kept, shown);
+    // The next drawing draws.
+    s.DrawInBands(pool, draw);
+    QCOMPARE(At(s.Image(), 50, 200), Green);
+}
+
+void ImageSurfaceTest::namesInBandsAsInOnePiece_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("16 px, from glyph runs") << 16 << true;
+    QTest::newRow("64 px, from glyph runs") << 64 << true;
+    QTest::newRow("65 px, an outline") << 65 << false;
+    QTest::newRow("80 px, an outline") << 80 << false;
+    QTest::newRow("130 px, an outline") << 130 << false;
+}
+
+// Names scattered over seven bands come out as drawn in one piece: to the pixel where
+// the glyphs are written from runs, and where Qt fills a name's outline (a font larger
+// than it rasterises glyphs for) but for a few levels in the first rows of a band.
+void ImageSurfaceTest::namesInBandsAsInOnePiece()
+{
+    QFETCH(int, pixels);
+    QFETCH(bool, exact);
+    QFont font;
+    font.setBold(true);
+    font.setPointSizeF(pixels * 72.0 / 96);
+    const auto names = [](Surface& band) {
+        for (int i = 0; i < 80; ++i) {
+            const float x = float(i * 7919 % 17000), y = float(i * 104729 % 15000);
+            band.DrawLine(x, y, x, y, Red);
+            band.DrawText(QStringLiteral("Wg%1@Q").arg(i));
+        }
+    };
+    ThreadPool one(1), seven(7);
+    ImageSurface whole(1200, 1000), banded(1200, 1000);
+    whole.SetFont(font);
+    banded.SetFont(font);
+    whole.DrawInBands(one, names);
+    banded.DrawInBands(seven, names);
+    const QImage expected = whole.Image(), drawn = banded.Image();
+    QVERIFY(CountColour(expected, expected.rect(), Yellow) > 1000);
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        int below = drawn.height();
+        for (int band = 0; band < 7; ++band)
+            if (const int top = drawn.height() * band / 7; top <= y)
+                below = y - top;
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = expected.pixel(x, y), b = drawn.pixel(x, y);
+            if (a == b)
+                continue;
+            ++differing;
+            const int levels = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                         std::abs(qBlue(a) - qBlue(b))});
+            QVERIFY2(!exact && below < 8 && levels <= 8,
+                     qPrintable(QStringLiteral("(%1, %2), %3 rows into its band, differs by %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(below)
+                                    .arg(levels)));
+        }
+    }
+    QVERIFY(differing < 100);
 }
 
 QTEST_MAIN(ImageSurfaceTest)

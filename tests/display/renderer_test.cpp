@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the board: which items reach the canvas, in which colours and with which
 // labels, checked on the pixels and on the calls to the surface.
+#include "display/forwarding_surface.h"
 #include "display/renderer.h"
+#include "display/view_transform.h"
 #include "tests/display/display_board.h"
 #include <QTest>
+#include <new>
 
 namespace {
 constexpr QRgb Black = qRgb(0, 0, 0);
@@ -33,6 +36,7 @@ private slots:
     void callsInOrderWithTheirCorners();
     void sideShownAndSideLabel();
     void redrawClearsTheBackdrop();
+    void failedRedrawIsToldAndKeepsThePicture();
 };
 
 void RendererTest::outlineJoinsOnlyEqualGroups_data()
@@ -249,6 +253,51 @@ void RendererTest::redrawClearsTheBackdrop()
     RedrawBoard(b.viewer);
     QCOMPARE(PixelAt(b.canvas.Image(), 75, 75), Black);
     QCOMPARE(PixelAt(b.canvas.Image(), b.model.Outline[0].x + 300, b.model.Outline[0].y), Red);
+}
+
+// The canvas, whose bands may be made to run out of memory once they have drawn.
+class FailingBands : public ForwardingSurface
+{
+public:
+    explicit FailingBands(ImageSurface& canvas) : ForwardingSurface(canvas), canvas_(canvas) {}
+    bool fail = false;
+    void DrawInBands(ThreadPool& threads, const std::function<void(Surface&)>& draw) override
+    {
+        canvas_.DrawInBands(threads, [&](Surface& band) {
+            draw(band);
+            if (fail && band.RowsDrawn().top > 0)
+                throw std::bad_alloc();
+        });
+    }
+
+private:
+    ImageSurface& canvas_;
+};
+
+// A redraw whose bands fail is told in a message box; the canvas keeps the picture it
+// showed until a redraw succeeds.
+void RendererTest::failedRedrawIsToldAndKeepsThePicture()
+{
+    ImageSurface canvas(593, 409), navigator(121, 97);
+    FailingBands failing(canvas);
+    ScriptedDialogs dialogs;
+    Viewer viewer{failing, navigator, dialogs, ThreadPool(3)};
+    LoadRectangle(viewer.model, 50, 25, canvas.Width(), canvas.Height());
+    RedrawBoard(viewer);
+    const QImage shown = canvas.Image().copy();
+    QVERIFY(dialogs.messages().isEmpty());
+
+    failing.fail = true;
+    PanBy(viewer, 1200, 900);
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY2(dialogs.messages()[0].startsWith(QStringLiteral("The board could not be drawn: ")),
+             qPrintable(dialogs.messages()[0]));
+    QCOMPARE(canvas.Image(), shown);
+
+    failing.fail = false;
+    RedrawBoard(viewer);
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY(canvas.Image() != shown);
 }
 
 QTEST_MAIN(RendererTest)

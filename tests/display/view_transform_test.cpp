@@ -82,7 +82,7 @@ void ViewTransformTest::zoomBounds()
     b.model.ZoomFloor = floor;
     b.model.BoardScale = scale;
     const auto before = AllCoordinates(b.model);
-    ZoomAbout(b.model, factor, 1000, 2000);
+    ZoomAbout(b.viewer, factor, 1000, 2000);
     QCOMPARE(b.model.BoardScale, expected);
     if (expected == scale)
         QCOMPARE(AllCoordinates(b.model), before);
@@ -94,7 +94,7 @@ void ViewTransformTest::zoomAboutMovesEveryPointOfBothSides()
 {
     CallBoard b;
     const auto before = AllCoordinates(b.model);
-    ZoomAbout(b.model, 1.5f, 1000, 2000);
+    ZoomAbout(b.viewer, 1.5f, 1000, 2000);
     const auto after = AllCoordinates(b.model);
     QCOMPARE(after.size(), before.size());
     for (size_t i = 0; i < before.size(); i += 2) {
@@ -211,8 +211,8 @@ void ViewTransformTest::zoomToFitDoesNotCreep()
     CallBoard b;
     LoadRectangle(b.model, width, width / 2, 8895, 6135);
     const double fitting = std::nearbyint(8895 / width);
-    ZoomAbout(b.model, 1.5f, 100, 200);
-    ZoomAbout(b.model, float(4000.0 / b.model.BoardScale), 0, 0);
+    ZoomAbout(b.viewer, 1.5f, 100, 200);
+    ZoomAbout(b.viewer, float(4000.0 / b.model.BoardScale), 0, 0);
     ZoomToFit(b.viewer);
     const auto once = AllCoordinates(b.model);
     const int32_t scale = b.model.BoardScale;

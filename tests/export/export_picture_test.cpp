@@ -5,6 +5,8 @@
 #include "display/palette.h"
 #include "display/renderer.h"
 #include "export/export_picture.h"
+#include "export/paper_surface.h"
+#include "platform/thread_pool.h"
 #include "tests/display/display_board.h"
 #include "tests/export/svg_reading.h"
 #include <QDir>
@@ -146,12 +148,14 @@ private slots:
     void pdfDrawnBackAgreesWithThePng();
     void blackOnWhite_data();
     void blackOnWhite();
+    void paperPassesOnAllItDoesNotChange();
     void failedWriteLeavesNothing_data();
     void failedWriteLeavesNothing();
 
 private:
     QString Export(const BoardModel& m, const PictureRequest& request, const QString& name);
     QTemporaryDir dir_;
+    ThreadPool threads_;
 };
 
 void ExportPictureTest::initTestCase()
@@ -162,7 +166,7 @@ void ExportPictureTest::initTestCase()
 QString ExportPictureTest::Export(const BoardModel& m, const PictureRequest& request, const QString& name)
 {
     const QString path = dir_.filePath(name);
-    const QString failure = ExportPicture(m, request, path);
+    const QString failure = ExportPicture(m, request, path, threads_);
     if (!failure.isEmpty())
         QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
     return path;
@@ -531,7 +535,8 @@ void ExportPictureTest::failedWriteLeavesNothing()
         small.rlim_cur = 256;
         setrlimit(RLIMIT_FSIZE, &small);
     }
-    const QString failure = ExportPicture(TestBoard(), Request(ExportFormat(format)), d.filePath(name));
+    const QString failure =
+        ExportPicture(TestBoard(), Request(ExportFormat(format)), d.filePath(name), threads_);
     setrlimit(RLIMIT_FSIZE, &saved);
 
     QVERIFY(!failure.isEmpty());
@@ -542,6 +547,49 @@ void ExportPictureTest::failedWriteLeavesNothing()
     QFile old(d.filePath(name));
     if (name.startsWith(QLatin1String("old")) && old.open(QIODevice::ReadOnly))
         QCOMPARE(old.readAll(), QByteArray("as it was"));
+}
+
+// Black on white changes the colours and nothing else: every other operation, and what
+// the surface under it says of itself (its size, the rows a band writes), are the target's.
+void ExportPictureTest::paperPassesOnAllItDoesNotChange()
+{
+    struct Band : RecordingSurface {
+        using RecordingSurface::RecordingSurface;
+        float TwipsPerPixel() const override { return 7.5f; }
+        Rows RowsDrawn() const override { return {100, 200, 40, 260}; }
+        void BeginLayer(const QString& name) override
+        {
+            calls.push_back({QStringLiteral("BeginLayer"), {}, {}, name, {}});
+        }
+    } band(3000, 2000);
+    BoardModel m;
+    PaperSurface paper(band, m);
+    QCOMPARE(paper.Width(), 3000.0f);
+    QCOMPARE(paper.Height(), 2000.0f);
+    QCOMPARE(paper.TwipsPerPixel(), 7.5f);
+    const Surface::Rows rows = paper.RowsDrawn();
+    QCOMPARE(rows.top, 100.0f);
+    QCOMPARE(rows.bottom, 200.0f);
+    QCOMPARE(rows.namesTop, 40.0f);
+    QCOMPARE(rows.namesBottom, 260.0f);
+
+    QImage patch(2, 2, QImage::Format_RGB32);
+    patch.fill(Qt::green);
+    paper.ClearDrawing();
+    paper.SetBackdrop(&patch);
+    QCOMPARE(paper.CaptureImage().pixel(0, 0), QRgb(1) | 0xff000000u); // the target's first capture
+    paper.BeginLayer(QStringLiteral("pins"));
+    paper.DrawText(QStringLiteral("U1.3"));
+    paper.PaintImage(patch, 1, 2, 3, 4, 5, 6, 7, 8);
+    paper.PaintImage(patch, 9, 10);
+    paper.SetPersistentDrawing(false);
+    QCOMPARE(band.Ops(), (QStringList{"ClearDrawing", "SetBackdrop", "CaptureImage", "BeginLayer", "DrawText",
+                                      "PaintImage", "PaintImage", "SetPersistentDrawing"}));
+    QCOMPARE(band.calls[3].text, QStringLiteral("pins"));
+    QCOMPARE(band.calls[4].text, QStringLiteral("U1.3"));
+    QCOMPARE(band.calls[5].args, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+    QCOMPARE(band.calls[6].args, (std::vector<double>{9, 10}));
+    QCOMPARE(band.calls[7].args, std::vector<double>{0});
 }
 
 QTEST_MAIN(ExportPictureTest)

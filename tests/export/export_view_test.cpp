@@ -65,6 +65,7 @@ private slots:
     void optionsWindowByKeyboard();
     void saveDialog_data();
     void saveDialog();
+    void offersTheNameOfTheBoardOpen();
 
 private:
     QTemporaryDir dir_;
@@ -318,6 +319,22 @@ void ExportViewTest::saveDialog()
     QCOMPARE(path.has_value(), !chosen.isEmpty());
     if (path)
         QCOMPARE(QFileInfo(*path).fileName(), chosen);
+}
+
+// The name offered is the board's shown, whatever the window's title says: an open
+// refused for want of an outline leaves the title naming the refused file.
+void ExportViewTest::offersTheNameOfTheBoardOpen()
+{
+    const QString refused = dir_.filePath(QStringLiteral("no outline.qn"));
+    WriteBoardWithoutOutline(refused);
+    Shown s;
+    s.form->OpenBoard(board_);
+    s.form->OpenBoard(refused);
+    QCOMPARE(s.dialogs.messages(), QStringList{QStringLiteral("No fond the out line")});
+    s.dialogs.saveAnswers.push_back(std::nullopt);
+    s.PressCtrlE();
+    QCOMPARE(s.dialogs.shown.back().kind, QStringLiteral("save"));
+    QCOMPARE(s.dialogs.shown.back().preset, QStringLiteral("small board.png"));
 }
 
 QTEST_MAIN(ExportViewTest)

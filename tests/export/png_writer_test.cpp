@@ -3,6 +3,7 @@
 // the picture and however its rows are split for compressing, and a write that fails
 // says so.
 #include "export/png_writer.h"
+#include "platform/thread_pool.h"
 #include <QBuffer>
 #include <QImageReader>
 #include <QRandomGenerator>
@@ -39,6 +40,9 @@ private slots:
     void readsBackAsWritten_data();
     void readsBackAsWritten();
     void failedWriteSaysWhy();
+
+private:
+    ThreadPool threads_{3};
 };
 
 void PngWriterTest::readsBackAsWritten_data()
@@ -52,7 +56,7 @@ void PngWriterTest::readsBackAsWritten_data()
     QTest::newRow("odd size, whole") << 593 << 409 << false << 1;
     QTest::newRow("odd size, bands of unequal rows") << 593 << 409 << false << 5;
     QTest::newRow("a band per row") << 31 << 9 << true << 9;
-    QTest::newRow("noise, one per core") << 640 << 480 << true << 0;
+    QTest::newRow("noise, one per thread") << 640 << 480 << true << 0;
     QTest::newRow("noise, three bands") << 640 << 480 << true << 3;
 }
 
@@ -65,7 +69,7 @@ void PngWriterTest::readsBackAsWritten()
     const QImage picture = Picture(width, height, noise);
     QBuffer file;
     file.open(QIODevice::WriteOnly);
-    QCOMPARE(WritePngFile(file, picture, bands), QString());
+    QCOMPARE(WritePngFile(file, picture, threads_, bands), QString());
     file.close();
 
     file.open(QIODevice::ReadOnly);
@@ -80,7 +84,7 @@ void PngWriterTest::readsBackAsWritten()
 void PngWriterTest::failedWriteSaysWhy()
 {
     QBuffer closed; // never opened: every write fails
-    QVERIFY(!WritePngFile(closed, Picture(64, 200, false)).isEmpty());
+    QVERIFY(!WritePngFile(closed, Picture(64, 200, false), threads_).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(PngWriterTest)

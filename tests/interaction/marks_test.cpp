@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The mark lists' text form and the operations that add, remove and clear marks.
 #include "board/board_model.h"
-#include "interaction/marks.h"
+#include "board/marks.h"
 #include "tests/support/record_colours.h"
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/session/model_soundness.h"
-#include "interaction/marks.h"
+#include "board/marks.h"
 
 #include <cmath>
 #include <complex>

@@ -82,6 +82,7 @@ private slots:
     void decimalsFollowTheFile_data();
     void decimalsFollowTheFile();
     void turnedBoardKeptThroughAnOpenWithoutOutline();
+    void withoutAFrameNothingIsMeasured();
 
 private:
     QTemporaryDir dir_;
@@ -330,6 +331,31 @@ void MeasureTest::turnedBoardKeptThroughAnOpenWithoutOutline()
     s.click(s.near(QStringLiteral("pin"), 0));
     s.click(s.near(QStringLiteral("pin"), 1));
     QCOMPARE(s.status(), QStringLiteral("dX:0.7500 dY:0.5000 Distance:0.9014"));
+}
+
+// A view with no way back to the file (a board whose points all lie at one place) measures
+// nothing and says so, rather than a distance in the wrong units.
+void MeasureTest::withoutAFrameNothingIsMeasured()
+{
+    Shown s(board_);
+    s.form->viewer().fileFrame = FileFrame{};
+    s.key(Qt::Key_M);
+    const QString refused =
+        QStringLiteral("Measure: all the board's points lie at one place, so nothing can be measured");
+    QCOMPARE(s.status(), refused);
+    QVERIFY(!s.form->viewer().measure.active);
+    s.click(s.near(QStringLiteral("pin"), 0));
+    s.click(s.near(QStringLiteral("pin"), 1));
+    QVERIFY(!s.status().startsWith(QStringLiteral("dX:")));
+
+    // Lost in the middle, too.
+    Shown again(board_);
+    again.key(Qt::Key_M);
+    again.click(again.near(QStringLiteral("pin"), 0));
+    again.form->viewer().fileFrame = FileFrame{};
+    again.click(again.near(QStringLiteral("pin"), 1));
+    QCOMPARE(again.status(), refused);
+    QVERIFY(!again.form->viewer().measure.active);
 }
 
 QTEST_MAIN(MeasureTest)

@@ -32,7 +32,7 @@ struct Shown : ShownForm {
     // grow from a pixel to clear circles and diamonds inside their part's box.
     void ZoomAt(double x, double y)
     {
-        ZoomAbout(m(), 8, float(x), float(y));
+        ZoomAbout(form->viewer(), 8, float(x), float(y));
         RedrawBoard(form->viewer());
     }
     // The canvas's pixels round a record, 20 pixels a side.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/snapshot/board_picture.h"
 #include "board/board_loader.h"
+#include "display/loaded_board.h"
 #include "display/turn_rotate.h"
-#include "display/view_transform.h"
 #include "display/viewer.h"
 #include "export/export_picture.h"
 #include "platform/image_surface.h"
@@ -54,8 +54,8 @@ int WriteBoardPicture(const BoardPictureOptions& options)
         return Fail(QStringLiteral("Cannot read the board file \"%1\": %2")
                         .arg(options.board, QString::fromLocal8Bit(error.what())));
     }
-    // As the window opens a board: centred, then turned and found as the user would.
-    PanBy(viewer, float(W / 2 - model.CentreX), float(H / 2 - model.CentreY));
+    // As the window shows a board it opened, then turned and found as the user would.
+    ShowLoadedBoard(viewer, options.board);
     viewer.commandsEnabled = true;
     if (options.bottom)
         TurnBoard(viewer);
@@ -80,7 +80,7 @@ int WriteBoardPicture(const BoardPictureOptions& options)
                                  .pixelsPerCanvasPixel = 1,
                                  .paper = options.paper,
                                  .showPartNames = false};
-    const QString failure = ExportPicture(model, request, options.out);
+    const QString failure = ExportPicture(model, request, options.out, viewer.threads);
     if (!failure.isEmpty())
         return Fail(QStringLiteral("cannot write \"%1\": %2").arg(options.out, failure));
     return 0;

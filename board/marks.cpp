@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "interaction/marks.h"
+#include "board/marks.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "display/cores.h"
+#include "platform/cores.h"
 #include <QtGlobal>
 #include <algorithm>
 #include <thread>
