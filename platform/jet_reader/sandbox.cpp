@@ -90,10 +90,6 @@ bool EnterSandbox(std::initializer_list<int> writableFds, const std::vector<int>
           SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(readlink), SCMP_SYS(futex), SCMP_SYS(sigaltstack)})
         Allow(f, call);
     Allow(f, SCMP_SYS(ioctl), {SCMP_A1(SCMP_CMP_EQ, TCGETS)});
-    // At every throw (a damaged file's refusal) the runtime checks that stack memory can be
-    // read by writing it into a pipe of its own.
-    Allow(f, SCMP_SYS(pipe2));
-    Allow(f, SCMP_SYS(write));
 #endif
 
     const int rc = seccomp_load(f);
