@@ -8,7 +8,7 @@ set -euo pipefail
 fuzz_build=$1
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(board_file reader_stream board_tables)
+((${#targets[@]})) || targets=(board_file reader_stream board_tables netlist)
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$fuzz_build/logs"
 for target in "${targets[@]}"; do

@@ -317,11 +317,14 @@ void PrepareForSandbox()
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     g_log_set_writer_func(WriteGLibMessage, nullptr, nullptr);
-    // The first exception thrown sets the unwinder up, which wakes a futex: thrown here
-    // once, so that a damaged file's refusal can be thrown under the filter.
+    // The first exception thrown sets the unwinder up, which wakes a futex, and the first
+    // look at its message through std::exception makes the sanitizer builds' type check
+    // probe memory through a pipe: both done here once, so that a damaged file's refusal
+    // can be thrown and told under the filter.
     try {
         throw std::runtime_error("the unwinder, set up");
-    } catch (const std::runtime_error&) {
+    } catch (const std::exception& e) {
+        std::fputs(e.what() + std::strlen(e.what()), stderr);
     }
 }
 
