@@ -80,11 +80,14 @@ public:
 
     int Fd() const { return fileno(file_); }
 
+    // The header and the payload go into the buffer one after the other, without a copy
+    // of the frame between.
     void Write(char type, const std::string& payload)
     {
-        std::string frame;
-        PutFrame(frame, Frame(type), payload);
-        if (std::fwrite(frame.data(), 1, frame.size(), file_) != frame.size())
+        std::string header(1, type);
+        PutU32(header, uint32_t(payload.size()));
+        if (std::fwrite(header.data(), 1, header.size(), file_) != header.size() ||
+            std::fwrite(payload.data(), 1, payload.size(), file_) != payload.size())
             std::exit(kExitOutputLost);
     }
 
