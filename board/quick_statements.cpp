@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -112,18 +111,18 @@ std::vector<QString> ColumnNames(const StoredTable& table)
     return names;
 }
 
-// Every row of the table that `keep` takes, all columns, in the table's order.
-ResultSet Rows(const StoredTables& tables, const StoredTable& table, const QString& sql,
-               const std::function<bool(size_t)>& keep)
+// Every row of the table that `keep` takes, all columns, in the table's order: the
+// result shares the table's cells and lists the rows it takes.
+template <typename Keep>
+ResultSet Rows(const StoredTables& tables, const StoredTable& table, const QString& sql, Keep keep)
 {
-    const size_t width = table.columns.size();
-    std::vector<StoredValue> cells;
+    std::vector<size_t> rows;
+    rows.reserve(table.rows);
     for (size_t row = 0; row < table.rows; ++row) {
         if (keep(row))
-            cells.insert(cells.end(), table.cells.begin() + ptrdiff_t(row * width),
-                         table.cells.begin() + ptrdiff_t((row + 1) * width));
+            rows.push_back(row);
     }
-    return ResultSet(sql, ColumnNames(table), std::move(cells), tables.Texts().Texts());
+    return ResultSet(sql, ColumnNames(table), table.cells, std::move(rows), tables.Texts().Texts());
 }
 
 // "select max(x) as Xmax ,min(X) as Xmin,max(-Y) as Ymax,min(-Y) as Ymin from T"
@@ -178,16 +177,38 @@ std::optional<ResultSet> LayerIn(const StoredTables& tables, const QString& sql,
     });
 }
 
-// tb='(T)': a text column compares without case, a number never equals a text.
-bool SideIs(const StoredTables& tables, const StoredTable& table, int column, size_t row,
-            std::string_view side)
+// tb='(T)': a text column compares without case, a number never equals a text. Rows of
+// one side come in runs, so a text is compared once for its run.
+class SideIs
 {
-    const StoredValue& v = table.At(row, column);
-    if (v.kind != Kind::Text)
-        return false;
-    const std::string_view text = tables.Texts().Bytes(v.item);
-    return table.columns[size_t(column)].isText ? CompareJetText(text, side) == 0 : text == side;
-}
+public:
+    SideIs(const StoredTables& tables, const StoredTable& table, int column, std::string_view side)
+        : tables_(tables), table_(table), column_(column), side_(side)
+    {
+    }
+
+    bool operator()(size_t row)
+    {
+        const StoredValue& v = table_.At(row, column_);
+        if (v.kind != Kind::Text)
+            return false;
+        if (v.item != lastText_) {
+            const std::string_view text = tables_.Texts().Bytes(v.item);
+            lastText_ = v.item;
+            lastIsSide_ =
+                table_.columns[size_t(column_)].isText ? CompareJetText(text, side_) == 0 : text == side_;
+        }
+        return lastIsSide_;
+    }
+
+private:
+    const StoredTables& tables_;
+    const StoredTable& table_;
+    int column_;
+    std::string_view side_;
+    uint32_t lastText_ = UINT32_MAX;
+    bool lastIsSide_ = false;
+};
 
 // "select * from Nail where tb='S'"
 std::optional<ResultSet> NailsOn(const StoredTables& tables, const QString& sql, std::string_view side)
@@ -196,8 +217,7 @@ std::optional<ResultSet> NailsOn(const StoredTables& tables, const QString& sql,
     if (!operands)
         return std::nullopt;
     const StoredTable& table = *operands->table;
-    return Rows(tables, table, sql,
-                [&](size_t row) { return SideIs(tables, table, operands->columns[0], row, side); });
+    return Rows(tables, table, sql, SideIs(tables, table, operands->columns[0], side));
 }
 
 // " SELECT part as name, min(x) AS X1, max(x) AS X2, min(-y) AS Y1, max(-y) AS Y2 From pin
@@ -221,8 +241,9 @@ std::optional<ResultSet> PartsOn(const StoredTables& tables, const QString& sql,
     std::vector<Group> groups;
     std::vector<int32_t> groupOfText; // by text id; -1 for none yet
     int32_t nullGroup = -1;
+    SideIs onSide(tables, table, tb, side);
     for (size_t row = 0; row < table.rows; ++row) {
-        if (!SideIs(tables, table, tb, row, side))
+        if (!onSide(row))
             continue;
         const StoredValue& name = table.At(row, part);
         const StoredValue& xv = table.At(row, x);
@@ -264,11 +285,11 @@ std::optional<ResultSet> PartsOn(const StoredTables& tables, const QString& sql,
     if (nullGroup >= 0)
         order.insert(order.begin(), size_t(nullGroup));
 
-    std::vector<StoredValue> cells;
-    cells.reserve(order.size() * 5);
+    QList<StoredValue> cells;
+    cells.reserve(qsizetype(order.size() * 5));
     for (const size_t i : order) {
         const Group& g = groups[i];
-        cells.insert(cells.end(), {g.name, g.x.min, g.x.max, g.negatedY.min, g.negatedY.max});
+        cells.append({g.name, g.x.min, g.x.max, g.negatedY.min, g.negatedY.max});
     }
     return ResultSet(sql,
                      {QStringLiteral("name"), QStringLiteral("X1"), QStringLiteral("X2"),

@@ -29,7 +29,9 @@ struct BoardDatabase::Impl {
 void ResultSet::Close()
 {
     open_ = false;
-    std::vector<StoredValue>().swap(cells_);
+    cells_ = {};
+    std::vector<size_t>().swap(rows_);
+    picked_ = false;
     texts_.reset();
     blobs_.clear();
     columns_.clear();
@@ -46,10 +48,17 @@ int ResultSet::ColumnIndex(const QString& column) const
     return -1;
 }
 
-ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, std::vector<StoredValue> cells,
+ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, QList<StoredValue> cells,
                      std::shared_ptr<const std::vector<QString>> texts)
     : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), texts_(std::move(texts)),
-      rowCount_(columns_.empty() ? 0 : cells_.size() / columns_.size()), statement_(statement.trimmed())
+      rowCount_(columns_.empty() ? 0 : size_t(cells_.size()) / columns_.size()), statement_(statement.trimmed())
+{
+}
+
+ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, QList<StoredValue> cells,
+                     std::vector<size_t> rows, std::shared_ptr<const std::vector<QString>> texts)
+    : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), rows_(std::move(rows)), picked_(true),
+      texts_(std::move(texts)), rowCount_(rows_.size()), statement_(statement.trimmed())
 {
 }
 
@@ -70,13 +79,11 @@ QVariant ResultSet::ToVariant(const StoredValue& cell) const
     return QVariant();
 }
 
-const StoredValue& ResultSet::CellAt(int column) const
+void ResultSet::NoCell(int column) const
 {
-    if (!open_ || current_ >= rowCount_ || column < 0 || size_t(column) >= columns_.size())
-        throw LoadError(QStringLiteral("No current row to read column %1 from, in the result of: %2")
-                            .arg(column + 1)
-                            .arg(statement_));
-    return cells_[current_ * columns_.size() + size_t(column)];
+    throw LoadError(QStringLiteral("No current row to read column %1 from, in the result of: %2")
+                        .arg(column + 1)
+                        .arg(statement_));
 }
 
 QVariant ResultSet::ValueAt(int column) const
@@ -93,7 +100,7 @@ QVariant ResultSet::Value(const QString& column) const
     if (index < 0)
         throw LoadError(
             QStringLiteral("The result of the statement has no column \"%1\": %2").arg(column, statement_));
-    return ToVariant(cells_[current_ * columns_.size() + size_t(index)]);
+    return ToVariant(CellAt(index));
 }
 
 BoardDatabase::BoardDatabase(const QString& path) : BoardDatabase(path, ReaderLimits{}) {}

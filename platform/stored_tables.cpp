@@ -28,6 +28,8 @@ bool SameSqlName(const QString& a, const QString& b)
 
 namespace {
 
+constexpr uint32_t kNoText = UINT32_MAX;
+
 uint32_t HashOf(std::string_view bytes)
 {
     uint32_t hash = 2166136261u; // FNV-1a
@@ -85,14 +87,19 @@ int StoredTable::Column(const QString& name) const
 void StoredTables::BeginTable(const QString& name, const std::vector<ReaderColumn>& columns)
 {
     tables_.push_back(StoredTable{name, columns, {}, 0, true});
+    lastTexts_.assign(columns.size(), kNoText);
 }
 
 void StoredTables::AddRow(const std::vector<ReaderValue>& values)
 {
     StoredTable& table = tables_.back();
+    // The row's cells are made in one step, each a null to begin with.
+    const qsizetype first = table.cells.size();
+    table.cells.resize(first + qsizetype(values.size()));
+    StoredValue* cells = table.cells.data() + first;
     for (size_t i = 0; i < values.size(); ++i) {
         const ReaderValue& value = values[i];
-        StoredValue& cell = table.cells.emplace_back();
+        StoredValue& cell = cells[i];
         switch (value.kind) {
         case ReaderValue::Kind::Integer:
             cell.kind = StoredValue::Kind::Integer;
@@ -105,10 +112,14 @@ void StoredTables::AddRow(const std::vector<ReaderValue>& values)
                 cell.number = value.number;
             }
             break;
-        case ReaderValue::Kind::Text:
+        case ReaderValue::Kind::Text: {
             cell.kind = StoredValue::Kind::Text;
-            cell.item = texts_.Intern(value.text);
+            uint32_t& last = lastTexts_[i];
+            if (last == kNoText || texts_.Bytes(last) != value.text)
+                last = texts_.Intern(value.text);
+            cell.item = last;
             break;
+        }
         case ReaderValue::Kind::Null:
             break;
         }

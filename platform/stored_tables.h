@@ -6,6 +6,7 @@
 // made from here only when it is needed.
 #include "platform/reader_stream.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,10 @@ private:
 struct StoredTable {
     QString name;
     std::vector<ReaderColumn> columns;
-    std::vector<StoredValue> cells; // row after row, one value per column
+    // Row after row, one value per column. A QList grows in place (realloc), where a
+    // vector would copy tens of megabytes on each growth, and the quick answers share it
+    // instead of copying the rows they pick.
+    QList<StoredValue> cells;
     size_t rows = 0;
     // False when a text column was sent a number: SQLite would turn it into text, so only
     // SQLite answers for this table.
@@ -82,4 +86,7 @@ public:
 private:
     std::vector<StoredTable> tables_;
     TextPool texts_;
+    // The text each column of the current table held in the row before: a part's pins,
+    // a side's rows, come one after another, and need no look-up for a repeated text.
+    std::vector<uint32_t> lastTexts_;
 };
