@@ -32,7 +32,19 @@ struct StoredValue {
 class TextPool
 {
 public:
-    uint32_t Intern(std::string_view utf8);
+    // A text of up to seven bytes is its own key: its bytes and length in one word, kept
+    // in the slot, so that finding it reads the slot alone. A longer one is compared in
+    // the block of bytes.
+    struct Key {
+        uint32_t hash = 0;
+        uint64_t head = 0; // the short text's bytes, length + 1 in the top byte; 0 for a long text
+    };
+    static Key KeyOf(std::string_view utf8);
+
+    uint32_t Intern(std::string_view utf8) { return Intern(utf8, KeyOf(utf8)); }
+    uint32_t Intern(std::string_view utf8, const Key& key);
+    // Asks for the slot where a look-up of the key starts, ahead of the look-up.
+    void Prefetch(const Key& key) const { __builtin_prefetch(&slots_[key.hash & (slots_.size() - 1)]); }
     std::string_view Bytes(uint32_t id) const
     {
         return std::string_view(bytes_).substr(starts_[id], starts_[id + 1] - starts_[id]);
@@ -41,11 +53,17 @@ public:
     std::shared_ptr<const std::vector<QString>> Texts() const { return texts_; }
 
 private:
+    static constexpr size_t kShortBytes = 7;
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t id = 0; // the text's id + 1; 0 for a free slot
+        uint64_t head = 0;
+    };
     void Grow();
 
     std::string bytes_;             // every text, one after another
     std::vector<size_t> starts_{0}; // text i is bytes_[starts_[i], starts_[i + 1])
-    std::vector<uint64_t> slots_ = std::vector<uint64_t>(1024); // hash << 32 | id + 1; 0 free
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
     std::shared_ptr<std::vector<QString>> texts_ = std::make_shared<std::vector<QString>>();
 };
 
@@ -88,5 +106,10 @@ private:
     TextPool texts_;
     // The text each column of the current table held in the row before: a part's pins,
     // a side's rows, come one after another, and need no look-up for a repeated text.
-    std::vector<uint32_t> lastTexts_;
+    struct LastText {
+        uint32_t id = UINT32_MAX; // none yet
+        TextPool::Key key;
+        bool repeated = false; // in the row being added
+    };
+    std::vector<LastText> lastTexts_;
 };
