@@ -79,6 +79,34 @@ QVariant ResultSet::ToVariant(const StoredValue& cell) const
     return QVariant();
 }
 
+// A text read from a result is shared, not copied: its string and the block it shares
+// (the count of its users beside its characters) lie wherever the pool put them, far apart
+// in a large board. Their memory is asked for some rows ahead of the reader, in two steps,
+// as the block's place is known only once the string is in: so the reader of a row finds
+// its texts at hand.
+void ResultSet::PrefetchTexts() const
+{
+    constexpr size_t kStringsAhead = 16, kCountsAhead = 8;
+    const size_t width = columns_.size();
+    const auto cellsOf = [&](size_t row) {
+        return cells_.constData() + (picked_ ? rows_[row] : row) * width;
+    };
+    if (current_ + kStringsAhead < rowCount_) {
+        const StoredValue* cells = cellsOf(current_ + kStringsAhead);
+        for (size_t i = 0; i < width; ++i) {
+            if (cells[i].kind == StoredValue::Kind::Text)
+                __builtin_prefetch(&(*texts_)[cells[i].item]);
+        }
+    }
+    if (current_ + kCountsAhead < rowCount_) {
+        const StoredValue* cells = cellsOf(current_ + kCountsAhead);
+        for (size_t i = 0; i < width; ++i) {
+            if (cells[i].kind == StoredValue::Kind::Text)
+                __builtin_prefetch((*texts_)[cells[i].item].constData());
+        }
+    }
+}
+
 void ResultSet::NoCell(int column) const
 {
     throw LoadError(QStringLiteral("No current row to read column %1 from, in the result of: %2")

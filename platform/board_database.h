@@ -28,7 +28,11 @@ public:
     int ColumnCount() const { return int(columns_.size()); }
     QString ColumnName(int column) const { return columns_.at(size_t(column)); }
     bool AtEnd() const { return current_ >= rowCount_; }
-    void MoveNext() { ++current_; }
+    void MoveNext()
+    {
+        ++current_;
+        PrefetchTexts();
+    }
     // The current row's value of a column named without regard to case: a null QVariant
     // for a missing value, double or qlonglong for numbers, QString for text.
     // Throws LoadError when there is no such column or no current row.
@@ -63,6 +67,7 @@ private:
     friend class BoardDatabase;
     QVariant ToVariant(const StoredValue& cell) const;
     [[noreturn]] void NoCell(int column) const;
+    void PrefetchTexts() const;
 
     bool open_ = false;
     std::vector<QString> columns_;
