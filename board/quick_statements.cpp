@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -220,6 +221,38 @@ std::optional<ResultSet> NailsOn(const StoredTables& tables, const QString& sql,
     return Rows(tables, table, sql, SideIs(tables, table, operands->columns[0], side));
 }
 
+// A group's name as the sort compares it. An ASCII name is compared as its bytes in
+// lower case, which is CompareJetText's order for it, from a copy held in the key itself:
+// a sort of many parts then reads no name from the pool at each comparison. Any other
+// name goes to CompareJetText.
+struct SortName {
+    std::string folded; // lower case; empty unless ascii
+    std::string_view bytes;
+    size_t group = 0;
+    bool ascii = true;
+
+    static SortName Of(std::string_view bytes, size_t group)
+    {
+        SortName n{{}, bytes, group, true};
+        n.folded.resize(bytes.size());
+        for (size_t i = 0; i < bytes.size() && n.ascii; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            n.ascii = c < 0x80;
+            n.folded[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        }
+        if (!n.ascii)
+            n.folded.clear();
+        return n;
+    }
+
+    static int Compare(const SortName& a, const SortName& b)
+    {
+        if (a.ascii && b.ascii)
+            return a.folded.compare(b.folded);
+        return CompareJetText(a.bytes, b.bytes);
+    }
+};
+
 // " SELECT part as name, min(x) AS X1, max(x) AS X2, min(-y) AS Y1, max(-y) AS Y2 From pin
 //   where tb='S' GROUP BY part ": SQLite sorts the rows by part and gives the groups in
 // that order, the null part first.
@@ -266,24 +299,28 @@ std::optional<ResultSet> PartsOn(const StoredTables& tables, const QString& sql,
     }
 
     const TextPool& texts = tables.Texts();
-    std::vector<size_t> order;
+    std::vector<SortName> names;
+    names.reserve(groups.size());
     for (size_t i = 0; i < groups.size(); ++i) {
         if (groups[i].x.tied || groups[i].negatedY.tied)
             return std::nullopt;
         if (int32_t(i) != nullGroup)
-            order.push_back(i);
+            names.push_back(SortName::Of(texts.Bytes(groups[i].name.item), i));
     }
-    const auto name = [&](size_t i) { return texts.Bytes(groups[i].name.item); };
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return CompareJetText(name(a), name(b)) < 0; });
+    std::sort(names.begin(), names.end(),
+              [](const SortName& a, const SortName& b) { return SortName::Compare(a, b) < 0; });
     // Two spellings that differ only in case make one group in SQL, named after one of
     // its rows; which one is SQLite's to say.
-    for (size_t i = 1; i < order.size(); ++i) {
-        if (CompareJetText(name(order[i - 1]), name(order[i])) >= 0)
+    for (size_t i = 1; i < names.size(); ++i) {
+        if (SortName::Compare(names[i - 1], names[i]) >= 0)
             return std::nullopt;
     }
+    std::vector<size_t> order;
+    order.reserve(names.size() + 1);
     if (nullGroup >= 0)
-        order.insert(order.begin(), size_t(nullGroup));
+        order.push_back(size_t(nullGroup));
+    for (const SortName& n : names)
+        order.push_back(n.group);
 
     QList<StoredValue> cells;
     cells.reserve(qsizetype(order.size() * 5));
