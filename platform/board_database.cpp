@@ -86,11 +86,19 @@ QVariant ResultSet::ToVariant(const StoredValue& cell) const
 // its texts at hand.
 void ResultSet::PrefetchTexts() const
 {
-    constexpr size_t kStringsAhead = 16, kCountsAhead = 8;
+    constexpr size_t kCellsAhead = 32, kStringsAhead = 16, kCountsAhead = 8;
     const size_t width = columns_.size();
     const auto cellsOf = [&](size_t row) {
         return cells_.constData() + (picked_ ? rows_[row] : row) * width;
     };
+    // The row's own cells first: a pick of a table's rows skips from page to page.
+    if (current_ + kCellsAhead < rowCount_) {
+        const char* cells = reinterpret_cast<const char*>(cellsOf(current_ + kCellsAhead));
+        const size_t bytes = width * sizeof(StoredValue);
+        for (size_t at = 0; at < bytes; at += 64)
+            __builtin_prefetch(cells + at);
+        __builtin_prefetch(cells + bytes - 1);
+    }
     if (current_ + kStringsAhead < rowCount_) {
         const StoredValue* cells = cellsOf(current_ + kStringsAhead);
         for (size_t i = 0; i < width; ++i) {
