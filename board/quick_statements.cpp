@@ -167,15 +167,19 @@ std::optional<ResultSet> LayerIn(const StoredTables& tables, const QString& sql,
     const StoredTable& table = *operands->table;
     const int layer = operands->columns[0];
     // A text in the layer column meets SQL's own rules for comparing text with numbers:
-    // such tables are left to SQLite.
-    for (size_t row = 0; row < table.rows; ++row) {
-        if (!PlainNumber(table.At(row, layer)))
-            return std::nullopt;
-    }
-    return Rows(tables, table, sql, [&](size_t row) {
+    // such tables are left to SQLite. Checked in the same pass that picks the rows.
+    bool plain = true;
+    ResultSet result = Rows(tables, table, sql, [&](size_t row) {
         const StoredValue& v = table.At(row, layer);
+        if (!PlainNumber(v)) {
+            plain = false;
+            return false;
+        }
         return v.kind != Kind::Null && (AsDouble(v) == a || AsDouble(v) == b);
     });
+    if (!plain)
+        return std::nullopt;
+    return result;
 }
 
 // tb='(T)': a text column compares without case, a number never equals a text. Rows of
