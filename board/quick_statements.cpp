@@ -123,7 +123,8 @@ ResultSet Rows(const StoredTables& tables, const StoredTable& table, const QStri
         if (keep(row))
             rows.push_back(row);
     }
-    return ResultSet(sql, ColumnNames(table), table.cells, std::move(rows), tables.Texts().Texts());
+    return ResultSet(sql, ColumnNames(table), table.cells, table.wideIntegers, std::move(rows),
+                     tables.Texts().Texts());
 }
 
 // "select max(x) as Xmax ,min(X) as Xmin,max(-Y) as Ymax,min(-Y) as Ymin from T"
@@ -135,8 +136,8 @@ std::optional<ResultSet> Extents(const StoredTables& tables, const QString& name
     const StoredTable& table = *operands->table;
     MinMax x, negatedY;
     for (size_t row = 0; row < table.rows; ++row) {
-        const StoredValue& xv = table.At(row, operands->columns[0]);
-        const StoredValue& yv = table.At(row, operands->columns[1]);
+        const StoredValue xv = table.At(row, operands->columns[0]);
+        const StoredValue yv = table.At(row, operands->columns[1]);
         if (!PlainNumber(xv) || !PlainNumber(yv))
             return std::nullopt;
         x.Add(xv);
@@ -170,7 +171,7 @@ std::optional<ResultSet> LayerIn(const StoredTables& tables, const QString& sql,
     // such tables are left to SQLite. Checked in the same pass that picks the rows.
     bool plain = true;
     ResultSet result = Rows(tables, table, sql, [&](size_t row) {
-        const StoredValue& v = table.At(row, layer);
+        const StoredValue v = table.At(row, layer);
         if (!PlainNumber(v)) {
             plain = false;
             return false;
@@ -194,7 +195,7 @@ public:
 
     bool operator()(size_t row)
     {
-        const StoredValue& v = table_.At(row, column_);
+        const StoredValue v = table_.At(row, column_);
         if (v.kind != Kind::Text)
             return false;
         if (v.item != lastText_) {
@@ -282,9 +283,9 @@ std::optional<ResultSet> PartsOn(const StoredTables& tables, const QString& sql,
     for (size_t row = 0; row < table.rows; ++row) {
         if (!onSide(row))
             continue;
-        const StoredValue& name = table.At(row, part);
-        const StoredValue& xv = table.At(row, x);
-        const StoredValue& yv = table.At(row, y);
+        const StoredValue name = table.At(row, part);
+        const StoredValue xv = table.At(row, x);
+        const StoredValue yv = table.At(row, y);
         if (!PlainNumber(xv) || !PlainNumber(yv))
             return std::nullopt;
         int32_t* slot = &nullGroup;
@@ -326,11 +327,11 @@ std::optional<ResultSet> PartsOn(const StoredTables& tables, const QString& sql,
     for (const SortName& n : names)
         order.push_back(n.group);
 
-    QList<StoredValue> cells;
-    cells.reserve(qsizetype(order.size() * 5));
+    std::vector<StoredValue> cells;
+    cells.reserve(order.size() * 5);
     for (const size_t i : order) {
         const Group& g = groups[i];
-        cells.append({g.name, g.x.min, g.x.max, g.negatedY.min, g.negatedY.max});
+        cells.insert(cells.end(), {g.name, g.x.min, g.x.max, g.negatedY.min, g.negatedY.max});
     }
     return ResultSet(sql,
                      {QStringLiteral("name"), QStringLiteral("X1"), QStringLiteral("X2"),

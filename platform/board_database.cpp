@@ -30,8 +30,11 @@ void ResultSet::Close()
 {
     open_ = false;
     cells_ = {};
+    wide_ = {};
     std::vector<size_t>().swap(rows_);
     picked_ = false;
+    row_.clear();
+    unpackedRow_ = SIZE_MAX;
     texts_.reset();
     blobs_.clear();
     columns_.clear();
@@ -48,18 +51,33 @@ int ResultSet::ColumnIndex(const QString& column) const
     return -1;
 }
 
-ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, QList<StoredValue> cells,
+ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, const std::vector<StoredValue>& cells,
                      std::shared_ptr<const std::vector<QString>> texts)
-    : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), texts_(std::move(texts)),
-      rowCount_(columns_.empty() ? 0 : size_t(cells_.size()) / columns_.size()), statement_(statement.trimmed())
+    : open_(true), columns_(std::move(columns)), texts_(std::move(texts)),
+      rowCount_(columns_.empty() ? 0 : cells.size() / columns_.size()), statement_(statement.trimmed())
+{
+    cells_.reserve(qsizetype(cells.size()));
+    for (const StoredValue& cell : cells)
+        cells_.append(PackedValue::Pack(cell, wide_));
+}
+
+ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, QList<PackedValue> cells,
+                     QList<int64_t> wideIntegers, std::vector<size_t> rows,
+                     std::shared_ptr<const std::vector<QString>> texts)
+    : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), wide_(std::move(wideIntegers)),
+      rows_(std::move(rows)), picked_(true), texts_(std::move(texts)), rowCount_(rows_.size()),
+      statement_(statement.trimmed())
 {
 }
 
-ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, QList<StoredValue> cells,
-                     std::vector<size_t> rows, std::shared_ptr<const std::vector<QString>> texts)
-    : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), rows_(std::move(rows)), picked_(true),
-      texts_(std::move(texts)), rowCount_(rows_.size()), statement_(statement.trimmed())
+void ResultSet::UnpackRow() const
 {
+    const size_t width = columns_.size();
+    const PackedValue* cells = cells_.constData() + (picked_ ? rows_[current_] : current_) * width;
+    row_.resize(width);
+    for (size_t i = 0; i < width; ++i)
+        row_[i] = cells[i].Unpack(wide_);
+    unpackedRow_ = current_;
 }
 
 QVariant ResultSet::ToVariant(const StoredValue& cell) const
@@ -94,23 +112,23 @@ void ResultSet::PrefetchTexts() const
     // The row's own cells first: a pick of a table's rows skips from page to page.
     if (current_ + kCellsAhead < rowCount_) {
         const char* cells = reinterpret_cast<const char*>(cellsOf(current_ + kCellsAhead));
-        const size_t bytes = width * sizeof(StoredValue);
+        const size_t bytes = width * sizeof(PackedValue);
         for (size_t at = 0; at < bytes; at += 64)
             __builtin_prefetch(cells + at);
         __builtin_prefetch(cells + bytes - 1);
     }
     if (current_ + kStringsAhead < rowCount_) {
-        const StoredValue* cells = cellsOf(current_ + kStringsAhead);
+        const PackedValue* cells = cellsOf(current_ + kStringsAhead);
         for (size_t i = 0; i < width; ++i) {
-            if (cells[i].kind == StoredValue::Kind::Text)
-                __builtin_prefetch(&(*texts_)[cells[i].item]);
+            if (const int64_t item = cells[i].TextItem(); item >= 0)
+                __builtin_prefetch(&(*texts_)[size_t(item)]);
         }
     }
     if (current_ + kCountsAhead < rowCount_) {
-        const StoredValue* cells = cellsOf(current_ + kCountsAhead);
+        const PackedValue* cells = cellsOf(current_ + kCountsAhead);
         for (size_t i = 0; i < width; ++i) {
-            if (cells[i].kind == StoredValue::Kind::Text)
-                __builtin_prefetch((*texts_)[cells[i].item].constData());
+            if (const int64_t item = cells[i].TextItem(); item >= 0)
+                __builtin_prefetch((*texts_)[size_t(item)].constData());
         }
     }
 }
@@ -288,7 +306,7 @@ ResultSet BoardDatabase::Run(const QString& sql)
             default:
                 break;
             }
-            result.cells_.push_back(cell);
+            result.cells_.push_back(PackedValue::Pack(cell, result.wide_));
         }
         ++result.rowCount_;
     }

@@ -44,39 +44,46 @@ public:
     QVariant ValueAt(int column) const;
     // The same cell as it is stored, for readers that take plain numbers and texts without
     // making a QVariant; TextOf gives a Text cell's text. Read once per cell of a board,
-    // so it stays in line.
+    // so it stays in line. Valid until the result moves to another row.
     const StoredValue& CellAt(int column) const
     {
         if (!open_ || current_ >= rowCount_ || column < 0 || size_t(column) >= columns_.size())
             NoCell(column);
-        const size_t row = picked_ ? rows_[current_] : current_;
-        return cells_.at(qsizetype(row * columns_.size() + size_t(column)));
+        if (unpackedRow_ != current_)
+            UnpackRow();
+        return row_[size_t(column)];
     }
     const QString& TextOf(const StoredValue& cell) const { return (*texts_)[cell.item]; }
 
     // A result made without SQL: cells row after row, texts pointing into `texts`.
-    ResultSet(const QString& statement, std::vector<QString> columns, QList<StoredValue> cells,
+    ResultSet(const QString& statement, std::vector<QString> columns, const std::vector<StoredValue>& cells,
               std::shared_ptr<const std::vector<QString>> texts);
-    // The same of the rows `rows` of `cells` only, in that order: a table's cells shared,
-    // not copied.
-    ResultSet(const QString& statement, std::vector<QString> columns, QList<StoredValue> cells,
-              std::vector<size_t> rows, std::shared_ptr<const std::vector<QString>> texts);
+    // The rows `rows` of a table's cells only, in that order: the cells are shared, not
+    // copied.
+    ResultSet(const QString& statement, std::vector<QString> columns, QList<PackedValue> cells,
+              QList<int64_t> wideIntegers, std::vector<size_t> rows,
+              std::shared_ptr<const std::vector<QString>> texts);
     ResultSet() = default;
 
 private:
     friend class BoardDatabase;
     QVariant ToVariant(const StoredValue& cell) const;
     [[noreturn]] void NoCell(int column) const;
+    void UnpackRow() const;
     void PrefetchTexts() const;
 
     bool open_ = false;
     std::vector<QString> columns_;
-    // Row after row, one value per column, in 16 bytes each: a result of a quarter of a
+    // Row after row, one value per column, in 8 bytes each: a result of a quarter of a
     // million rows stays compact, and a QVariant is made only for the cells read.
-    QList<StoredValue> cells_;
+    QList<PackedValue> cells_;
+    QList<int64_t> wide_; // the whole numbers too wide to pack
     // When picked_, the result's rows are these rows of cells_.
     std::vector<size_t> rows_;
     bool picked_ = false;
+    // The current row's cells unpacked, for CellAt's references.
+    mutable std::vector<StoredValue> row_;
+    mutable size_t unpackedRow_ = SIZE_MAX;
     std::shared_ptr<const std::vector<QString>> texts_;
     std::vector<QByteArray> blobs_;
     size_t rowCount_ = 0;

@@ -95,17 +95,17 @@ int StoredTable::Column(const QString& name) const
 
 void StoredTables::BeginTable(const QString& name, const std::vector<ReaderColumn>& columns)
 {
-    tables_.push_back(StoredTable{name, columns, {}, 0, true});
+    tables_.push_back(StoredTable{name, columns, {}, {}, 0, true});
     lastTexts_.assign(columns.size(), LastText{});
 }
 
 void StoredTables::AddRow(const std::vector<ReaderValue>& values)
 {
     StoredTable& table = tables_.back();
-    // The row's cells are made in one step, each a null to begin with.
+    // The row's cells are made in one step.
     const qsizetype first = table.cells.size();
     table.cells.resize(first + qsizetype(values.size()));
-    StoredValue* cells = table.cells.data() + first;
+    PackedValue* cells = table.cells.data() + first;
     // The texts the row before did not hold are asked of memory all at once before any is
     // looked up: the slots of a large pool lie far apart, and a row would otherwise wait
     // for each in turn.
@@ -123,7 +123,7 @@ void StoredTables::AddRow(const std::vector<ReaderValue>& values)
     }
     for (size_t i = 0; i < values.size(); ++i) {
         const ReaderValue& value = values[i];
-        StoredValue& cell = cells[i];
+        StoredValue cell;
         switch (value.kind) {
         case ReaderValue::Kind::Integer:
             cell.kind = StoredValue::Kind::Integer;
@@ -150,6 +150,7 @@ void StoredTables::AddRow(const std::vector<ReaderValue>& values)
         if (table.columns[i].isText && cell.kind != StoredValue::Kind::Text &&
             cell.kind != StoredValue::Kind::Null)
             table.textColumnsHoldText = false;
+        cells[i] = PackedValue::Pack(cell, table.wideIntegers);
     }
     ++table.rows;
 }
@@ -159,27 +160,27 @@ void StoredTables::Replay(ReaderSink& sink) const
     std::vector<ReaderValue> values;
     for (const StoredTable& table : tables_) {
         sink.BeginTable(table.name, table.columns);
-        for (auto cell = table.cells.begin(); cell != table.cells.end();) {
+        for (auto packed = table.cells.begin(); packed != table.cells.end();) {
             values.assign(table.columns.size(), ReaderValue());
             for (ReaderValue& value : values) {
-                switch (cell->kind) {
+                const StoredValue cell = (packed++)->Unpack(table.wideIntegers);
+                switch (cell.kind) {
                 case StoredValue::Kind::Integer:
                     value.kind = ReaderValue::Kind::Integer;
-                    value.integer = cell->integer;
+                    value.integer = cell.integer;
                     break;
                 case StoredValue::Kind::Double:
                     value.kind = ReaderValue::Kind::Double;
-                    value.number = cell->number;
+                    value.number = cell.number;
                     break;
                 case StoredValue::Kind::Text:
                     value.kind = ReaderValue::Kind::Text;
-                    value.text = texts_.Bytes(cell->item);
+                    value.text = texts_.Bytes(cell.item);
                     break;
                 case StoredValue::Kind::Blob:
                 case StoredValue::Kind::Null:
                     break;
                 }
-                ++cell;
             }
             sink.AddRow(values);
         }

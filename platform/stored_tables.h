@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tables the reader helper sent, kept as compact typed values: each distinct text in a
-// pool (its UTF-8 bytes and its decoded QString), every cell in 16 bytes. The board statements are answered
+// pool (its UTF-8 bytes and its decoded QString), every cell in 8 bytes. The board statements are answered
 // from here directly when that gives SQLite's answer (see board/quick_statements.h), and the SQLite copy is
 // made from here only when it is needed.
 #include "platform/reader_stream.h"
@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,89 @@ struct StoredValue {
         int64_t integer = 0;
         double number;
     };
+};
+
+// A value as a table keeps it, in eight bytes, as a board of a million pins keeps eight
+// million of them and reads them again for each statement. A number is its own bits; a
+// null, a whole number, a text or a blob is a NaN of a sign and pattern that no number
+// kept here has (a NaN is kept as one canonical NaN; the tables keep a NaN as a null).
+// A whole number beyond 47 bits is kept in a list beside the cells.
+class PackedValue
+{
+public:
+    PackedValue() = default; // a null
+
+    static PackedValue Pack(const StoredValue& value, QList<int64_t>& wide)
+    {
+        switch (value.kind) {
+        case StoredValue::Kind::Null:
+            return PackedValue(kNull, 0);
+        case StoredValue::Kind::Integer:
+            if (value.integer >= -kInlineLimit && value.integer < kInlineLimit)
+                return PackedValue(kInteger, uint64_t(value.integer) & kPayload);
+            wide.append(value.integer);
+            return PackedValue(kWideInteger, uint64_t(wide.size() - 1));
+        case StoredValue::Kind::Double: {
+            if (value.number != value.number)
+                return PackedValue(kCanonicalNaN);
+            uint64_t bits;
+            std::memcpy(&bits, &value.number, sizeof bits);
+            return PackedValue(bits);
+        }
+        case StoredValue::Kind::Text:
+            return PackedValue(kText, value.item);
+        case StoredValue::Kind::Blob:
+            return PackedValue(kBlob, value.item);
+        }
+        return PackedValue();
+    }
+
+    StoredValue Unpack(const QList<int64_t>& wide) const
+    {
+        StoredValue v;
+        switch (bits_ >> 48) {
+        case kNull:
+            break;
+        case kInteger:
+            v.kind = StoredValue::Kind::Integer;
+            // The payload's top bit is the sign: shifted up and back down, it spreads.
+            v.integer = int64_t(bits_ << 16) >> 16;
+            break;
+        case kWideInteger:
+            v.kind = StoredValue::Kind::Integer;
+            v.integer = wide[qsizetype(bits_ & kPayload)];
+            break;
+        case kText:
+            v.kind = StoredValue::Kind::Text;
+            v.item = uint32_t(bits_);
+            break;
+        case kBlob:
+            v.kind = StoredValue::Kind::Blob;
+            v.item = uint32_t(bits_);
+            break;
+        default:
+            v.kind = StoredValue::Kind::Double;
+            std::memcpy(&v.number, &bits_, sizeof v.number);
+            break;
+        }
+        return v;
+    }
+
+    // The text's index in its pool, or -1 for any other value.
+    int64_t TextItem() const { return bits_ >> 48 == kText ? int64_t(uint32_t(bits_)) : -1; }
+
+private:
+    // Tags in the top 16 bits, within the NaNs of negative sign.
+    static constexpr uint64_t kNull = 0xFFF9, kInteger = 0xFFFA, kWideInteger = 0xFFFB, kText = 0xFFFC,
+                              kBlob = 0xFFFD;
+    static constexpr uint64_t kPayload = (uint64_t(1) << 48) - 1;
+    static constexpr int64_t kInlineLimit = int64_t(1) << 47;
+    static constexpr uint64_t kCanonicalNaN = 0x7FF8000000000000u;
+
+    explicit PackedValue(uint64_t bits) : bits_(bits) {}
+    PackedValue(uint64_t tag, uint64_t payload) : bits_(tag << 48 | payload) {}
+
+    uint64_t bits_ = kNull << 48;
 };
 
 // Each distinct text, held twice: its UTF-8 bytes, which the index looks up and the quick
@@ -73,7 +157,8 @@ struct StoredTable {
     // Row after row, one value per column. A QList grows in place (realloc), where a
     // vector would copy tens of megabytes on each growth, and the quick answers share it
     // instead of copying the rows they pick.
-    QList<StoredValue> cells;
+    QList<PackedValue> cells;
+    QList<int64_t> wideIntegers; // the whole numbers too wide for a packed value
     size_t rows = 0;
     // False when a text column was sent a number: SQLite would turn it into text, so only
     // SQLite answers for this table.
@@ -81,9 +166,9 @@ struct StoredTable {
 
     // The position of a column named without regard to case, or -1.
     int Column(const QString& name) const;
-    const StoredValue& At(size_t row, int column) const
+    StoredValue At(size_t row, int column) const
     {
-        return cells[row * columns.size() + size_t(column)];
+        return cells[qsizetype(row * columns.size() + size_t(column))].Unpack(wideIntegers);
     }
 };
 
