@@ -52,7 +52,7 @@ int ResultSet::ColumnIndex(const QString& column) const
 }
 
 ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, const std::vector<StoredValue>& cells,
-                     std::shared_ptr<const std::vector<QString>> texts)
+                     std::shared_ptr<const TextList> texts)
     : open_(true), columns_(std::move(columns)), texts_(std::move(texts)),
       rowCount_(columns_.empty() ? 0 : cells.size() / columns_.size()), statement_(statement.trimmed())
 {
@@ -63,7 +63,7 @@ ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, con
 
 ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, QList<PackedValue> cells,
                      QList<int64_t> wideIntegers, std::vector<size_t> rows,
-                     std::shared_ptr<const std::vector<QString>> texts)
+                     std::shared_ptr<const TextList> texts)
     : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), wide_(std::move(wideIntegers)),
       rows_(std::move(rows)), picked_(true), texts_(std::move(texts)), rowCount_(rows_.size()),
       statement_(statement.trimmed())

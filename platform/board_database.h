@@ -57,12 +57,12 @@ public:
 
     // A result made without SQL: cells row after row, texts pointing into `texts`.
     ResultSet(const QString& statement, std::vector<QString> columns, const std::vector<StoredValue>& cells,
-              std::shared_ptr<const std::vector<QString>> texts);
+              std::shared_ptr<const TextList> texts);
     // The rows `rows` of a table's cells only, in that order: the cells are shared, not
     // copied.
     ResultSet(const QString& statement, std::vector<QString> columns, QList<PackedValue> cells,
               QList<int64_t> wideIntegers, std::vector<size_t> rows,
-              std::shared_ptr<const std::vector<QString>> texts);
+              std::shared_ptr<const TextList> texts);
     ResultSet() = default;
 
 private:
@@ -84,7 +84,7 @@ private:
     // The current row's cells unpacked, for CellAt's references.
     mutable std::vector<StoredValue> row_;
     mutable size_t unpackedRow_ = SIZE_MAX;
-    std::shared_ptr<const std::vector<QString>> texts_;
+    std::shared_ptr<const TextList> texts_;
     std::vector<QByteArray> blobs_;
     size_t rowCount_ = 0;
     size_t current_ = 0;

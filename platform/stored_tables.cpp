@@ -71,7 +71,7 @@ uint32_t TextPool::Intern(std::string_view utf8, const Key& key)
 
 void TextPool::Grow()
 {
-    std::vector<Slot> grown(slots_.size() * 2);
+    std::vector<Slot, LargePageAllocator<Slot>> grown(slots_.size() * 2);
     const size_t mask = grown.size() - 1;
     for (const Slot& slot : slots_) {
         if (slot.id == 0)

@@ -4,6 +4,7 @@
 // pool (its UTF-8 bytes and its decoded QString), every cell in 8 bytes. The board statements are answered
 // from here directly when that gives SQLite's answer (see board/quick_statements.h), and the SQLite copy is
 // made from here only when it is needed.
+#include "platform/large_pages.h"
 #include "platform/reader_stream.h"
 
 #include <QList>
@@ -113,6 +114,9 @@ private:
 // answers compare, and the decoded QString that result sets hand out. An open-addressed
 // index over one block of bytes: a board brings a quarter of a million distinct texts, and
 // a lookup per text cell must not chase pointers round the heap.
+// The decoded texts of a pool, read at random by whoever reads a board's rows.
+using TextList = std::vector<QString, LargePageAllocator<QString>>;
+
 class TextPool
 {
 public:
@@ -134,7 +138,7 @@ public:
         return std::string_view(bytes_).substr(starts_[id], starts_[id + 1] - starts_[id]);
     }
     // The decoded texts, shared with the result sets that point into them.
-    std::shared_ptr<const std::vector<QString>> Texts() const { return texts_; }
+    std::shared_ptr<const TextList> Texts() const { return texts_; }
 
 private:
     static constexpr size_t kShortBytes = 7;
@@ -147,8 +151,8 @@ private:
 
     std::string bytes_;             // every text, one after another
     std::vector<size_t> starts_{0}; // text i is bytes_[starts_[i], starts_[i + 1])
-    std::vector<Slot> slots_ = std::vector<Slot>(1024);
-    std::shared_ptr<std::vector<QString>> texts_ = std::make_shared<std::vector<QString>>();
+    std::vector<Slot, LargePageAllocator<Slot>> slots_ = std::vector<Slot, LargePageAllocator<Slot>>(1024);
+    std::shared_ptr<TextList> texts_ = std::make_shared<TextList>();
 };
 
 struct StoredTable {
