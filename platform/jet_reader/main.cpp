@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <functional>
 #include <memory>
 #include <new>
@@ -72,6 +73,8 @@ public:
         if (!file_ || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
             std::exit(kExitOutputLost);
         std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+        // One thread writes it: two writes a row need not take the stream's lock.
+        __fsetlocking(file_, FSETLOCKING_BYCALLER);
         // A roomier pipe lets this process read on while the viewer stores what it sent.
         if (fd >= 0)
             fcntl(fd, F_SETPIPE_SZ, 1 << 20);
