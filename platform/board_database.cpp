@@ -99,12 +99,12 @@ QVariant ResultSet::ToVariant(const StoredValue& cell) const
 
 // A text read from a result is shared, not copied: its string and the block it shares
 // (the count of its users beside its characters) lie wherever the pool put them, far apart
-// in a large board. Their memory is asked for some rows ahead of the reader, in two steps,
-// as the block's place is known only once the string is in: so the reader of a row finds
-// its texts at hand.
+// in a large board. Their memory is asked for some rows ahead of the reader, step by step
+// as each place becomes known (the row's cells, then its strings, then their blocks), so
+// that the reader of a row finds it all at hand.
 void ResultSet::PrefetchTexts() const
 {
-    constexpr size_t kCellsAhead = 32, kStringsAhead = 16, kCountsAhead = 8;
+    constexpr size_t kCellsAhead = 32, kStringsAhead = 16, kBlocksAhead = 8;
     const size_t width = columns_.size();
     const auto cellsOf = [&](size_t row) {
         return cells_.constData() + (picked_ ? rows_[row] : row) * width;
@@ -124,8 +124,8 @@ void ResultSet::PrefetchTexts() const
                 __builtin_prefetch(&(*texts_)[size_t(item)]);
         }
     }
-    if (current_ + kCountsAhead < rowCount_) {
-        const PackedValue* cells = cellsOf(current_ + kCountsAhead);
+    if (current_ + kBlocksAhead < rowCount_) {
+        const PackedValue* cells = cellsOf(current_ + kBlocksAhead);
         for (size_t i = 0; i < width; ++i) {
             if (const int64_t item = cells[i].TextItem(); item >= 0)
                 __builtin_prefetch((*texts_)[size_t(item)].constData());

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -48,7 +49,7 @@ public:
             wide.append(value.integer);
             return PackedValue(kWideInteger, uint64_t(wide.size() - 1));
         case StoredValue::Kind::Double: {
-            if (value.number != value.number)
+            if (std::isnan(value.number))
                 return PackedValue(kCanonicalNaN);
             uint64_t bits;
             std::memcpy(&bits, &value.number, sizeof bits);
@@ -110,13 +111,13 @@ private:
     uint64_t bits_ = kNull << 48;
 };
 
+// The decoded texts of a pool, read at random by whoever reads a board's rows.
+using TextList = std::vector<QString, LargePageAllocator<QString>>;
+
 // Each distinct text, held twice: its UTF-8 bytes, which the index looks up and the quick
 // answers compare, and the decoded QString that result sets hand out. An open-addressed
 // index over one block of bytes: a board brings a quarter of a million distinct texts, and
 // a lookup per text cell must not chase pointers round the heap.
-// The decoded texts of a pool, read at random by whoever reads a board's rows.
-using TextList = std::vector<QString, LargePageAllocator<QString>>;
-
 class TextPool
 {
 public:
