@@ -56,12 +56,15 @@ ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, con
     : open_(true), columns_(std::move(columns)), texts_(std::move(texts)),
       rowCount_(columns_.empty() ? 0 : cells.size() / columns_.size()), statement_(statement.trimmed())
 {
-    cells_.reserve(qsizetype(cells.size()));
-    for (const StoredValue& cell : cells)
-        cells_.append(PackedValue::Pack(cell, wide_));
+    cells_ = CellBlocks(columns_.size());
+    for (size_t row = 0; row < rowCount_; ++row) {
+        PackedValue* packed = cells_.AppendRow();
+        for (size_t i = 0; i < columns_.size(); ++i)
+            packed[i] = PackedValue::Pack(cells[row * columns_.size() + i], wide_);
+    }
 }
 
-ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, QList<PackedValue> cells,
+ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, CellBlocks cells,
                      QList<int64_t> wideIntegers, std::vector<size_t> rows,
                      std::shared_ptr<const TextList> texts)
     : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), wide_(std::move(wideIntegers)),
@@ -73,7 +76,7 @@ ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, QLi
 void ResultSet::UnpackRow() const
 {
     const size_t width = columns_.size();
-    const PackedValue* cells = cells_.constData() + (picked_ ? rows_[current_] : current_) * width;
+    const PackedValue* cells = cells_.Row(picked_ ? rows_[current_] : current_);
     row_.resize(width);
     for (size_t i = 0; i < width; ++i)
         row_[i] = cells[i].Unpack(wide_);
@@ -106,9 +109,7 @@ void ResultSet::PrefetchTexts() const
 {
     constexpr size_t kCellsAhead = 32, kStringsAhead = 16, kBlocksAhead = 8;
     const size_t width = columns_.size();
-    const auto cellsOf = [&](size_t row) {
-        return cells_.constData() + (picked_ ? rows_[row] : row) * width;
-    };
+    const auto cellsOf = [&](size_t row) { return cells_.Row(picked_ ? rows_[row] : row); };
     // The row's own cells first: a pick of a table's rows skips from page to page.
     if (current_ + kCellsAhead < rowCount_) {
         const char* cells = reinterpret_cast<const char*>(cellsOf(current_ + kCellsAhead));
@@ -270,12 +271,14 @@ ResultSet BoardDatabase::Run(const QString& sql)
     for (int i = 0; i < columns; ++i)
         result.columns_.push_back(QString::fromUtf8(sqlite3_column_name(raw, i)));
     TextPool& texts = impl_->tables.Texts();
+    result.cells_ = CellBlocks(size_t(columns));
     for (;;) {
         const int rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw StatementError(impl_->path, sql, QString::fromUtf8(sqlite3_errmsg(db)));
+        PackedValue* row = result.cells_.AppendRow();
         for (int i = 0; i < columns; ++i) {
             StoredValue cell;
             switch (sqlite3_column_type(raw, i)) {
@@ -306,7 +309,7 @@ ResultSet BoardDatabase::Run(const QString& sql)
             default:
                 break;
             }
-            result.cells_.push_back(PackedValue::Pack(cell, result.wide_));
+            row[i] = PackedValue::Pack(cell, result.wide_);
         }
         ++result.rowCount_;
     }

@@ -60,7 +60,7 @@ public:
               std::shared_ptr<const TextList> texts);
     // The rows `rows` of a table's cells only, in that order: the cells are shared, not
     // copied.
-    ResultSet(const QString& statement, std::vector<QString> columns, QList<PackedValue> cells,
+    ResultSet(const QString& statement, std::vector<QString> columns, CellBlocks cells,
               QList<int64_t> wideIntegers, std::vector<size_t> rows,
               std::shared_ptr<const TextList> texts);
     ResultSet() = default;
@@ -76,7 +76,7 @@ private:
     std::vector<QString> columns_;
     // Row after row, one value per column, in 8 bytes each: a result of a quarter of a
     // million rows stays compact, and a QVariant is made only for the cells read.
-    QList<PackedValue> cells_;
+    CellBlocks cells_;
     QList<int64_t> wide_; // the whole numbers too wide to pack
     // When picked_, the result's rows are these rows of cells_.
     std::vector<size_t> rows_;

@@ -95,17 +95,14 @@ int StoredTable::Column(const QString& name) const
 
 void StoredTables::BeginTable(const QString& name, const std::vector<ReaderColumn>& columns)
 {
-    tables_.push_back(StoredTable{name, columns, {}, {}, 0, true});
+    tables_.push_back(StoredTable{name, columns, CellBlocks(columns.size()), {}, 0, true});
     lastTexts_.assign(columns.size(), LastText{});
 }
 
 void StoredTables::AddRow(const std::vector<ReaderValue>& values)
 {
     StoredTable& table = tables_.back();
-    // The row's cells are made in one step.
-    const qsizetype first = table.cells.size();
-    table.cells.resize(first + qsizetype(values.size()));
-    PackedValue* cells = table.cells.data() + first;
+    PackedValue* cells = table.cells.AppendRow();
     // The texts the row before did not hold are asked of memory all at once before any is
     // looked up: the slots of a large pool lie far apart, and a row would otherwise wait
     // for each in turn.
@@ -160,7 +157,8 @@ void StoredTables::Replay(ReaderSink& sink) const
     std::vector<ReaderValue> values;
     for (const StoredTable& table : tables_) {
         sink.BeginTable(table.name, table.columns);
-        for (auto packed = table.cells.begin(); packed != table.cells.end();) {
+        for (size_t row = 0; row < table.rows; ++row) {
+            const PackedValue* packed = table.cells.Row(row);
             values.assign(table.columns.size(), ReaderValue());
             for (ReaderValue& value : values) {
                 const StoredValue cell = (packed++)->Unpack(table.wideIntegers);

@@ -111,6 +111,44 @@ private:
     uint64_t bits_ = kNull << 48;
 };
 
+// The cells of a table, row after row and one value per column, in blocks of a fixed
+// number of rows. A block is sized once, when its first row comes: the cells are never
+// copied as a table grows, and a block is of a size the allocator takes back and hands
+// out again for the next board, where one array the size of a large table would be new
+// memory, page by page, at every load. A result shares the blocks of its table.
+class CellBlocks
+{
+public:
+    CellBlocks() = default;
+    explicit CellBlocks(size_t width) : width_(width) {}
+
+    // The next row's cells, each a null.
+    PackedValue* AppendRow()
+    {
+        const size_t at = rows_ & kRowMask;
+        if (at == 0) {
+            blocks_.append(QList<PackedValue>());
+            blocks_.last().reserve(qsizetype(kBlockRows * width_));
+        }
+        QList<PackedValue>& block = blocks_.last();
+        block.resize(qsizetype((at + 1) * width_));
+        ++rows_;
+        return block.data() + at * width_;
+    }
+    const PackedValue* Row(size_t row) const
+    {
+        return blocks_[qsizetype(row >> kRowBits)].constData() + (row & kRowMask) * width_;
+    }
+    size_t Rows() const { return rows_; }
+
+private:
+    static constexpr unsigned kRowBits = 13; // 8192 rows: 512 KiB for a table of 8 columns
+    static constexpr size_t kBlockRows = size_t(1) << kRowBits, kRowMask = kBlockRows - 1;
+    size_t width_ = 0;
+    size_t rows_ = 0;
+    QList<QList<PackedValue>> blocks_;
+};
+
 // The decoded texts of a pool, read at random by whoever reads a board's rows.
 using TextList = std::vector<QString, LargePageAllocator<QString>>;
 
@@ -159,10 +197,7 @@ private:
 struct StoredTable {
     QString name;
     std::vector<ReaderColumn> columns;
-    // Row after row, one value per column. A QList grows in place (realloc), where a
-    // vector would copy tens of megabytes on each growth, and the quick answers share it
-    // instead of copying the rows they pick.
-    QList<PackedValue> cells;
+    CellBlocks cells; // shared with the quick answers, which list the rows they pick
     QList<int64_t> wideIntegers; // the whole numbers too wide for a packed value
     size_t rows = 0;
     // False when a text column was sent a number: SQLite would turn it into text, so only
@@ -173,7 +208,7 @@ struct StoredTable {
     int Column(const QString& name) const;
     StoredValue At(size_t row, int column) const
     {
-        return cells[qsizetype(row * columns.size() + size_t(column))].Unpack(wideIntegers);
+        return cells.Row(row)[column].Unpack(wideIntegers);
     }
 };
 

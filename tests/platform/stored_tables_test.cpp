@@ -2,6 +2,7 @@
 // The kept tables hold each cell in eight bytes and each distinct text once: every value
 // must come back exactly as it went in, and every text under one id per spelling, however
 // the spellings differ (a byte, a length, a zero byte) and however the rows repeat them.
+#include "platform/board_database.h"
 #include "platform/reader_stream.h"
 #include "platform/stored_tables.h"
 
@@ -145,6 +146,33 @@ private slots:
         }
         QCOMPARE(pool.Texts()->size(), ids.size());
         QCOMPARE(pool.Texts()->at(ids.at("\xC3\xA9")), QStringLiteral("é"));
+    }
+
+    // Rows past the first blocks of a table read back where they went in, as do the rows a
+    // result picks from them.
+    void manyRowsKeepTheirPlaces()
+    {
+        const std::vector<std::string> names{"N1", "a name longer than seven bytes", "GND"};
+        StoredTables tables;
+        tables.BeginTable(QStringLiteral("pin"), {{QStringLiteral("X"), false}, {QStringLiteral("Net"), true}});
+        const size_t rows = 20000;
+        for (size_t r = 0; r < rows; ++r)
+            tables.AddRow({NumberValue(double(r) / 4), TextValue(names[r % 7 % 3])});
+        const StoredTable& table = tables.Tables().front();
+        QCOMPARE(table.rows, rows);
+        for (size_t r = 0; r < rows; ++r) {
+            QCOMPARE(table.At(r, 0).number, double(r) / 4);
+            QCOMPARE(tables.Texts().Bytes(table.At(r, 1).item), std::string_view(names[r % 7 % 3]));
+        }
+        std::vector<size_t> picked{0, 8191, 8192, 16383, 16384, rows - 1};
+        ResultSet rs(QStringLiteral("picked"), {QStringLiteral("X"), QStringLiteral("Net")}, table.cells,
+                     table.wideIntegers, picked, tables.Texts().Texts());
+        for (const size_t r : picked) {
+            QCOMPARE(rs.CellAt(0).number, double(r) / 4);
+            QCOMPARE(rs.TextOf(rs.CellAt(1)), QString::fromStdString(names[r % 7 % 3]));
+            rs.MoveNext();
+        }
+        QVERIFY(rs.AtEnd());
     }
 
     // A row that repeats the row before's text gives it the same id; one that differs from
