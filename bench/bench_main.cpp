@@ -10,7 +10,8 @@
 // quillon-bench --redraw-loop BOARD.qn N [--net] redraws the fitted board N times, for a
 // profiler; with --net, after FindNet has marked and named its largest net.
 // quillon-bench --export-only [--runs N] BOARD.qn... times only the export rows;
-// --check-only, only the open and the fixture check's rows.
+// --check-only, only the open and the fixture check's rows; --open-only, only the open,
+// the whole process and, with --scale, the scale rows of open time and memory.
 // quillon-bench --compare B.qn adds the comparison's rows to the huge board's (or the last
 // board's), B as the board compared with; with --compare-only, only those.
 // quillon-bench --netlist NETLIST adds a row opening that test netlist (written from the
@@ -223,40 +224,59 @@ double OpenPeakMb(const QString& path)
     return v.size() == 2 ? (v[0].toLong() + v[1].toLong()) / 1024.0 : -1;
 }
 
-// Wall-clock milliseconds of a program from its start to its exit, runs times.
-Samples WholeRun(int runs, const QString& program, const QStringList& args)
+// The wall-clock and processor milliseconds of one run of a program, from its start to its
+// exit; the processor time counts the program and every process it waited for.
+std::pair<double, double> WholeRun(const QString& program, const QStringList& args)
 {
-    return Measure(runs, [&] {
-        QProcess p;
-        p.setProgram(program);
-        p.setArguments(args);
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start();
-        if (!p.waitForFinished(-1) || p.exitCode() != 0)
-            throw std::runtime_error("a whole run failed: " + program.toStdString());
-    });
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    const double cpu = CpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    p.start();
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        throw std::runtime_error("a whole run failed: " + program.toStdString());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {ms, CpuMs() - cpu};
 }
 
-// The viewer's whole process on a board against a program that only fetches its tables.
-void WholeProcessRow(const QString& path, int runs)
+// The viewer's whole process on a board against a program that only fetches its tables,
+// a run of each in turn so that both meet the same load: by the wall clock, and by the
+// processor time of all their processes (the viewer's with its reader helper's).
+void WholeProcessRows(const QString& path, int runs)
 {
     const QString bin = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    const Samples inspect = WholeRun(runs, bin + QStringLiteral("quillon-inspect"), {path});
-    const Samples fetch = WholeRun(runs, bin + QStringLiteral("quillon-bench-libmdb"), {path});
-    PrintRow({QFileInfo(path).completeBaseName(), QStringLiteral("whole process: quillon-inspect"), inspect,
-              fetch, QStringLiteral("<=1.5x libmdb-only program"),
-              Verdict(inspect.Median() <= 1.5 * fetch.Median())});
+    Samples inspect, fetch, inspectCpu, fetchCpu;
+    for (int i = -1; i < runs; ++i) {
+        const auto [inspectMs, inspectCpuMs] = WholeRun(bin + QStringLiteral("quillon-inspect"), {path});
+        const auto [fetchMs, fetchCpuMs] = WholeRun(bin + QStringLiteral("quillon-bench-libmdb"), {path});
+        if (i < 0)
+            continue; // a warm-up pair
+        inspect.ms.push_back(inspectMs);
+        inspect.cpuMs.push_back(inspectCpuMs);
+        fetch.ms.push_back(fetchMs);
+        fetch.cpuMs.push_back(fetchCpuMs);
+        inspectCpu.ms.push_back(inspectCpuMs);
+        fetchCpu.ms.push_back(fetchCpuMs);
+    }
+    const QString name = QFileInfo(path).completeBaseName();
+    PrintRow({name, QStringLiteral("whole process: quillon-inspect"), inspect, fetch,
+              QStringLiteral("<=1.5x libmdb-only program"), Verdict(inspect.Median() <= 1.5 * fetch.Median())});
+    PrintRow({name, QStringLiteral("whole process, CPU ms: inspect"), inspectCpu, fetchCpu,
+              QStringLiteral("<=1.3x libmdb-only CPU"), Verdict(inspectCpu.Median() <= 1.3 * fetchCpu.Median())});
 }
 
 // Open time and the memory of viewer and helper together as the board grows; the
 // largest against the 250,000-pin board.
-void ScaleRows(const QStringList& paths, int openRuns, const QString& reference)
+// Without the check, only the open and memory rows.
+void ScaleRows(const QStringList& paths, int openRuns, const QString& reference, bool withCheck)
 {
     std::optional<Samples> referenceOpen, referenceCheck;
     for (const QString& path : paths) {
         Board b;
         const Samples open = Measure(openRuns, [&] { b.Open(path); });
-        const Samples check = WholeCheck(b.viewer, openRuns);
+        const Samples check = withCheck ? WholeCheck(b.viewer, openRuns) : Samples{};
         const int pins = int(b.viewer.model.TopPins.size() + b.viewer.model.BottomPins.size());
         const QString name = QFileInfo(path).completeBaseName();
         if (path == reference) {
@@ -264,14 +284,17 @@ void ScaleRows(const QStringList& paths, int openRuns, const QString& reference)
             referenceCheck = check;
         }
         const bool largest = path == paths.back() && path != reference;
-        const bool timeMet = referenceOpen && open.Median() <= 4.5 * referenceOpen->Median();
+        const bool timeMet = referenceOpen && open.Median() <= 4.2 * referenceOpen->Median();
         PrintRow({name, QStringLiteral("scale: open, %1 pins").arg(pins), open,
                   largest ? referenceOpen : std::nullopt,
-                  largest ? QStringLiteral("<=4.5x the 250k open") : QString(),
+                  largest ? QStringLiteral("<=4.2x the 250k open") : QString(),
                   largest ? Verdict(timeMet) : QString()});
-        PrintRow({name, QStringLiteral("scale: fixture check, whole"), check, largest ? referenceCheck : std::nullopt,
-                  largest ? QStringLiteral("<=5x the 250k check") : QString(),
-                  largest ? Verdict(referenceCheck && check.Median() <= 5 * referenceCheck->Median()) : QString()});
+        if (withCheck)
+            PrintRow({name, QStringLiteral("scale: fixture check, whole"), check,
+                      largest ? referenceCheck : std::nullopt,
+                      largest ? QStringLiteral("<=5x the 250k check") : QString(),
+                      largest ? Verdict(referenceCheck && check.Median() <= 5 * referenceCheck->Median())
+                              : QString()});
         const double peak = OpenPeakMb(path);
         PrintRow({name, QStringLiteral("scale: peak MB, viewer + helper"), Single(peak), std::nullopt,
                   largest ? QStringLiteral("<=1024 MB") : QString(),
@@ -402,6 +425,20 @@ void CompareOnly(const QString& path, const QString& pathB, int runs)
         OpenAlone(pathB), QFileInfo(path).completeBaseName(), pathB, runs);
 }
 
+// The board opened in this process against libmdb fetching its rows alone.
+Samples OpenRow(Board& b, const QString& path, int openRuns)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    const bool huge = name == QLatin1String("huge");
+    const Samples open = Measure(openRuns, [&] { b.Open(path); });
+    const Samples mdb = Measure(openRuns, [&] { FetchAllRowsWithLibmdb(path.toStdString()); });
+    const bool openMet = !huge || (open.Median() <= 1.5 * mdb.Median() && open.Median() <= 1500);
+    PrintRow({name, QStringLiteral("open (load + first redraw)"), open, mdb,
+              huge ? QStringLiteral("<=1.5x libmdb, <=1500 ms") : QString(),
+              huge ? Verdict(openMet) : QString()});
+    return open;
+}
+
 // With `compareWith`, the comparison's rows too, that board as board B.
 void BenchBoard(const QString& path, int runs, int openRuns, const QString& compareWith)
 {
@@ -412,12 +449,7 @@ void BenchBoard(const QString& path, int runs, int openRuns, const QString& comp
     BoardModel& m = v.model;
     const float W = b.canvas.Width(), H = b.canvas.Height();
 
-    const Samples open = Measure(openRuns, [&] { b.Open(path); });
-    const Samples mdb = Measure(openRuns, [&] { FetchAllRowsWithLibmdb(path.toStdString()); });
-    const bool openMet = !huge || (open.Median() <= 1.5 * mdb.Median() && open.Median() <= 1500);
-    PrintRow({name, QStringLiteral("open (load + first redraw)"), open, mdb,
-              huge ? QStringLiteral("<=1.5x libmdb, <=1500 ms") : QString(),
-              huge ? Verdict(openMet) : QString()});
+    const Samples open = OpenRow(b, path, openRuns);
 
     auto redraw = [&] {
         RedrawBoard(v);
@@ -546,7 +578,7 @@ int main(int argc, char* argv[])
         return RedrawLoop(args[1], args[2].toInt(), args.size() == 4 && args[3] == QLatin1String("--net"));
 
     int runs = 30, openRuns = 5;
-    bool exportOnly = false, checkOnly = false, compareOnly = false, netlistOnly = false;
+    bool exportOnly = false, checkOnly = false, openOnly = false, compareOnly = false, netlistOnly = false;
     QStringList boards, scaleBoards;
     QString compareWith, netlist;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -554,6 +586,8 @@ int main(int argc, char* argv[])
             exportOnly = true;
         else if (args[i] == QLatin1String("--check-only"))
             checkOnly = true;
+        else if (args[i] == QLatin1String("--open-only"))
+            openOnly = true;
         else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--open-runs") && i + 1 < args.size())
@@ -608,22 +642,26 @@ int main(int argc, char* argv[])
                              qPrintable(path));
                 return 2;
             }
-            if (exportOnly)
+            if (exportOnly) {
                 ExportOnly(path, runs);
-            else if (checkOnly)
+            } else if (checkOnly) {
                 CheckOnly(path, runs, openRuns);
-            else
+            } else if (openOnly) {
+                Board b;
+                OpenRow(b, path, openRuns);
+            } else {
                 BenchBoard(path, runs, openRuns, path == reference ? compareWith : QString());
+            }
         }
         if (exportOnly || checkOnly) {
             std::printf("\nLoad average at the end: %s", LoadAverage().constData());
             return 0;
         }
-        WholeProcessRow(reference, openRuns);
+        WholeProcessRows(reference, openRuns);
         if (!netlist.isEmpty())
             NetlistRow(reference, netlist, openRuns);
         if (!scaleBoards.isEmpty())
-            ScaleRows(boards + scaleBoards, openRuns, reference);
+            ScaleRows(boards + scaleBoards, openRuns, reference, !openOnly);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillon-bench: %s\n", e.what());
         return 1;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
+#include <string>
 
 namespace {
 
@@ -112,18 +112,19 @@ std::vector<QString> ColumnNames(const StoredTable& table)
     return names;
 }
 
-// Every row of the table that `keep` takes, all columns, in the table's order.
-ResultSet Rows(const StoredTables& tables, const StoredTable& table, const QString& sql,
-               const std::function<bool(size_t)>& keep)
+// Every row of the table that `keep` takes, all columns, in the table's order: the
+// result shares the table's cells and lists the rows it takes.
+template <typename Keep>
+ResultSet Rows(const StoredTables& tables, const StoredTable& table, const QString& sql, Keep keep)
 {
-    const size_t width = table.columns.size();
-    std::vector<StoredValue> cells;
+    std::vector<size_t> rows;
+    rows.reserve(table.rows);
     for (size_t row = 0; row < table.rows; ++row) {
         if (keep(row))
-            cells.insert(cells.end(), table.cells.begin() + ptrdiff_t(row * width),
-                         table.cells.begin() + ptrdiff_t((row + 1) * width));
+            rows.push_back(row);
     }
-    return ResultSet(sql, ColumnNames(table), std::move(cells), tables.Texts().Texts());
+    return ResultSet(sql, ColumnNames(table), table.cells, table.wideIntegers, std::move(rows),
+                     tables.Texts().Texts());
 }
 
 // "select max(x) as Xmax ,min(X) as Xmin,max(-Y) as Ymax,min(-Y) as Ymin from T"
@@ -135,8 +136,8 @@ std::optional<ResultSet> Extents(const StoredTables& tables, const QString& name
     const StoredTable& table = *operands->table;
     MinMax x, negatedY;
     for (size_t row = 0; row < table.rows; ++row) {
-        const StoredValue& xv = table.At(row, operands->columns[0]);
-        const StoredValue& yv = table.At(row, operands->columns[1]);
+        const StoredValue xv = table.At(row, operands->columns[0]);
+        const StoredValue yv = table.At(row, operands->columns[1]);
         if (!PlainNumber(xv) || !PlainNumber(yv))
             return std::nullopt;
         x.Add(xv);
@@ -167,27 +168,53 @@ std::optional<ResultSet> LayerIn(const StoredTables& tables, const QString& sql,
     const StoredTable& table = *operands->table;
     const int layer = operands->columns[0];
     // A text in the layer column meets SQL's own rules for comparing text with numbers:
-    // such tables are left to SQLite.
-    for (size_t row = 0; row < table.rows; ++row) {
-        if (!PlainNumber(table.At(row, layer)))
-            return std::nullopt;
-    }
-    return Rows(tables, table, sql, [&](size_t row) {
-        const StoredValue& v = table.At(row, layer);
+    // such tables are left to SQLite. Checked in the same pass that picks the rows.
+    bool plain = true;
+    ResultSet result = Rows(tables, table, sql, [&](size_t row) {
+        const StoredValue v = table.At(row, layer);
+        if (!PlainNumber(v)) {
+            plain = false;
+            return false;
+        }
         return v.kind != Kind::Null && (AsDouble(v) == a || AsDouble(v) == b);
     });
+    if (!plain)
+        return std::nullopt;
+    return result;
 }
 
-// tb='(T)': a text column compares without case, a number never equals a text.
-bool SideIs(const StoredTables& tables, const StoredTable& table, int column, size_t row,
-            std::string_view side)
+// tb='(T)': a text column compares without case, a number never equals a text. Rows of
+// one side come in runs, so a text is compared once for its run.
+class SideIs
 {
-    const StoredValue& v = table.At(row, column);
-    if (v.kind != Kind::Text)
-        return false;
-    const std::string_view text = tables.Texts().Bytes(v.item);
-    return table.columns[size_t(column)].isText ? CompareJetText(text, side) == 0 : text == side;
-}
+public:
+    SideIs(const StoredTables& tables, const StoredTable& table, int column, std::string_view side)
+        : tables_(tables), table_(table), column_(column), side_(side)
+    {
+    }
+
+    bool operator()(size_t row)
+    {
+        const StoredValue v = table_.At(row, column_);
+        if (v.kind != Kind::Text)
+            return false;
+        if (v.item != lastText_) {
+            const std::string_view text = tables_.Texts().Bytes(v.item);
+            lastText_ = v.item;
+            lastIsSide_ =
+                table_.columns[size_t(column_)].isText ? CompareJetText(text, side_) == 0 : text == side_;
+        }
+        return lastIsSide_;
+    }
+
+private:
+    const StoredTables& tables_;
+    const StoredTable& table_;
+    int column_;
+    std::string_view side_;
+    uint32_t lastText_ = UINT32_MAX;
+    bool lastIsSide_ = false;
+};
 
 // "select * from Nail where tb='S'"
 std::optional<ResultSet> NailsOn(const StoredTables& tables, const QString& sql, std::string_view side)
@@ -196,9 +223,40 @@ std::optional<ResultSet> NailsOn(const StoredTables& tables, const QString& sql,
     if (!operands)
         return std::nullopt;
     const StoredTable& table = *operands->table;
-    return Rows(tables, table, sql,
-                [&](size_t row) { return SideIs(tables, table, operands->columns[0], row, side); });
+    return Rows(tables, table, sql, SideIs(tables, table, operands->columns[0], side));
 }
+
+// A group's name as the sort compares it. An ASCII name is compared as its bytes in
+// lower case, which is CompareJetText's order for it, from a copy held in the key itself:
+// a sort of many parts then reads no name from the pool at each comparison. Any other
+// name goes to CompareJetText.
+struct SortName {
+    std::string folded; // lower case; empty unless ascii
+    std::string_view bytes;
+    size_t group = 0;
+    bool ascii = true;
+
+    static SortName Of(std::string_view bytes, size_t group)
+    {
+        SortName n{{}, bytes, group, true};
+        n.folded.resize(bytes.size());
+        for (size_t i = 0; i < bytes.size() && n.ascii; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            n.ascii = c < 0x80;
+            n.folded[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        }
+        if (!n.ascii)
+            n.folded.clear();
+        return n;
+    }
+
+    static int Compare(const SortName& a, const SortName& b)
+    {
+        if (a.ascii && b.ascii)
+            return a.folded.compare(b.folded);
+        return CompareJetText(a.bytes, b.bytes);
+    }
+};
 
 // " SELECT part as name, min(x) AS X1, max(x) AS X2, min(-y) AS Y1, max(-y) AS Y2 From pin
 //   where tb='S' GROUP BY part ": SQLite sorts the rows by part and gives the groups in
@@ -221,12 +279,13 @@ std::optional<ResultSet> PartsOn(const StoredTables& tables, const QString& sql,
     std::vector<Group> groups;
     std::vector<int32_t> groupOfText; // by text id; -1 for none yet
     int32_t nullGroup = -1;
+    SideIs onSide(tables, table, tb, side);
     for (size_t row = 0; row < table.rows; ++row) {
-        if (!SideIs(tables, table, tb, row, side))
+        if (!onSide(row))
             continue;
-        const StoredValue& name = table.At(row, part);
-        const StoredValue& xv = table.At(row, x);
-        const StoredValue& yv = table.At(row, y);
+        const StoredValue name = table.At(row, part);
+        const StoredValue xv = table.At(row, x);
+        const StoredValue yv = table.At(row, y);
         if (!PlainNumber(xv) || !PlainNumber(yv))
             return std::nullopt;
         int32_t* slot = &nullGroup;
@@ -245,24 +304,28 @@ std::optional<ResultSet> PartsOn(const StoredTables& tables, const QString& sql,
     }
 
     const TextPool& texts = tables.Texts();
-    std::vector<size_t> order;
+    std::vector<SortName> names;
+    names.reserve(groups.size());
     for (size_t i = 0; i < groups.size(); ++i) {
         if (groups[i].x.tied || groups[i].negatedY.tied)
             return std::nullopt;
         if (int32_t(i) != nullGroup)
-            order.push_back(i);
+            names.push_back(SortName::Of(texts.Bytes(groups[i].name.item), i));
     }
-    const auto name = [&](size_t i) { return texts.Bytes(groups[i].name.item); };
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return CompareJetText(name(a), name(b)) < 0; });
+    std::sort(names.begin(), names.end(),
+              [](const SortName& a, const SortName& b) { return SortName::Compare(a, b) < 0; });
     // Two spellings that differ only in case make one group in SQL, named after one of
     // its rows; which one is SQLite's to say.
-    for (size_t i = 1; i < order.size(); ++i) {
-        if (CompareJetText(name(order[i - 1]), name(order[i])) >= 0)
+    for (size_t i = 1; i < names.size(); ++i) {
+        if (SortName::Compare(names[i - 1], names[i]) >= 0)
             return std::nullopt;
     }
+    std::vector<size_t> order;
+    order.reserve(names.size() + 1);
     if (nullGroup >= 0)
-        order.insert(order.begin(), size_t(nullGroup));
+        order.push_back(size_t(nullGroup));
+    for (const SortName& n : names)
+        order.push_back(n.group);
 
     std::vector<StoredValue> cells;
     cells.reserve(order.size() * 5);

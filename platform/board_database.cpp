@@ -29,7 +29,12 @@ struct BoardDatabase::Impl {
 void ResultSet::Close()
 {
     open_ = false;
-    std::vector<StoredValue>().swap(cells_);
+    cells_ = {};
+    wide_ = {};
+    std::vector<size_t>().swap(rows_);
+    picked_ = false;
+    row_.clear();
+    unpackedRow_ = SIZE_MAX;
     texts_.reset();
     blobs_.clear();
     columns_.clear();
@@ -46,11 +51,36 @@ int ResultSet::ColumnIndex(const QString& column) const
     return -1;
 }
 
-ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, std::vector<StoredValue> cells,
-                     std::shared_ptr<const std::vector<QString>> texts)
-    : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), texts_(std::move(texts)),
-      rowCount_(columns_.empty() ? 0 : cells_.size() / columns_.size()), statement_(statement.trimmed())
+ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, const std::vector<StoredValue>& cells,
+                     std::shared_ptr<const TextList> texts)
+    : open_(true), columns_(std::move(columns)), texts_(std::move(texts)),
+      rowCount_(columns_.empty() ? 0 : cells.size() / columns_.size()), statement_(statement.trimmed())
 {
+    cells_ = CellBlocks(columns_.size());
+    for (size_t row = 0; row < rowCount_; ++row) {
+        PackedValue* packed = cells_.AppendRow();
+        for (size_t i = 0; i < columns_.size(); ++i)
+            packed[i] = PackedValue::Pack(cells[row * columns_.size() + i], wide_);
+    }
+}
+
+ResultSet::ResultSet(const QString& statement, std::vector<QString> columns, CellBlocks cells,
+                     QList<int64_t> wideIntegers, std::vector<size_t> rows,
+                     std::shared_ptr<const TextList> texts)
+    : open_(true), columns_(std::move(columns)), cells_(std::move(cells)), wide_(std::move(wideIntegers)),
+      rows_(std::move(rows)), picked_(true), texts_(std::move(texts)), rowCount_(rows_.size()),
+      statement_(statement.trimmed())
+{
+}
+
+void ResultSet::UnpackRow() const
+{
+    const size_t width = columns_.size();
+    const PackedValue* cells = cells_.Row(picked_ ? rows_[current_] : current_);
+    row_.resize(width);
+    for (size_t i = 0; i < width; ++i)
+        row_[i] = cells[i].Unpack(wide_);
+    unpackedRow_ = current_;
 }
 
 QVariant ResultSet::ToVariant(const StoredValue& cell) const
@@ -70,13 +100,45 @@ QVariant ResultSet::ToVariant(const StoredValue& cell) const
     return QVariant();
 }
 
-const StoredValue& ResultSet::CellAt(int column) const
+// A text read from a result is shared, not copied: its string and the block it shares
+// (the count of its users beside its characters) lie wherever the pool put them, far apart
+// in a large board. Their memory is asked for some rows ahead of the reader, step by step
+// as each place becomes known (the row's cells, then its strings, then their blocks), so
+// that the reader of a row finds it all at hand.
+void ResultSet::PrefetchTexts() const
 {
-    if (!open_ || current_ >= rowCount_ || column < 0 || size_t(column) >= columns_.size())
-        throw LoadError(QStringLiteral("No current row to read column %1 from, in the result of: %2")
-                            .arg(column + 1)
-                            .arg(statement_));
-    return cells_[current_ * columns_.size() + size_t(column)];
+    constexpr size_t kCellsAhead = 32, kStringsAhead = 16, kBlocksAhead = 8;
+    const size_t width = columns_.size();
+    const auto cellsOf = [&](size_t row) { return cells_.Row(picked_ ? rows_[row] : row); };
+    // The row's own cells first: a pick of a table's rows skips from page to page.
+    if (current_ + kCellsAhead < rowCount_) {
+        const char* cells = reinterpret_cast<const char*>(cellsOf(current_ + kCellsAhead));
+        const size_t bytes = width * sizeof(PackedValue);
+        for (size_t at = 0; at < bytes; at += 64)
+            __builtin_prefetch(cells + at);
+        __builtin_prefetch(cells + bytes - 1);
+    }
+    if (current_ + kStringsAhead < rowCount_) {
+        const PackedValue* cells = cellsOf(current_ + kStringsAhead);
+        for (size_t i = 0; i < width; ++i) {
+            if (const int64_t item = cells[i].TextItem(); item >= 0)
+                __builtin_prefetch(&(*texts_)[size_t(item)]);
+        }
+    }
+    if (current_ + kBlocksAhead < rowCount_) {
+        const PackedValue* cells = cellsOf(current_ + kBlocksAhead);
+        for (size_t i = 0; i < width; ++i) {
+            if (const int64_t item = cells[i].TextItem(); item >= 0)
+                __builtin_prefetch((*texts_)[size_t(item)].constData());
+        }
+    }
+}
+
+void ResultSet::NoCell(int column) const
+{
+    throw LoadError(QStringLiteral("No current row to read column %1 from, in the result of: %2")
+                        .arg(column + 1)
+                        .arg(statement_));
 }
 
 QVariant ResultSet::ValueAt(int column) const
@@ -93,7 +155,7 @@ QVariant ResultSet::Value(const QString& column) const
     if (index < 0)
         throw LoadError(
             QStringLiteral("The result of the statement has no column \"%1\": %2").arg(column, statement_));
-    return ToVariant(cells_[current_ * columns_.size() + size_t(index)]);
+    return ToVariant(CellAt(index));
 }
 
 BoardDatabase::BoardDatabase(const QString& path) : BoardDatabase(path, ReaderLimits{}) {}
@@ -209,12 +271,14 @@ ResultSet BoardDatabase::Run(const QString& sql)
     for (int i = 0; i < columns; ++i)
         result.columns_.push_back(QString::fromUtf8(sqlite3_column_name(raw, i)));
     TextPool& texts = impl_->tables.Texts();
+    result.cells_ = CellBlocks(size_t(columns));
     for (;;) {
         const int rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             throw StatementError(impl_->path, sql, QString::fromUtf8(sqlite3_errmsg(db)));
+        PackedValue* row = result.cells_.AppendRow();
         for (int i = 0; i < columns; ++i) {
             StoredValue cell;
             switch (sqlite3_column_type(raw, i)) {
@@ -245,7 +309,7 @@ ResultSet BoardDatabase::Run(const QString& sql)
             default:
                 break;
             }
-            result.cells_.push_back(cell);
+            row[i] = PackedValue::Pack(cell, result.wide_);
         }
         ++result.rowCount_;
     }

@@ -28,7 +28,11 @@ public:
     int ColumnCount() const { return int(columns_.size()); }
     QString ColumnName(int column) const { return columns_.at(size_t(column)); }
     bool AtEnd() const { return current_ >= rowCount_; }
-    void MoveNext() { ++current_; }
+    void MoveNext()
+    {
+        ++current_;
+        PrefetchTexts();
+    }
     // The current row's value of a column named without regard to case: a null QVariant
     // for a missing value, double or qlonglong for numbers, QString for text.
     // Throws LoadError when there is no such column or no current row.
@@ -39,25 +43,48 @@ public:
     // is no current row.
     QVariant ValueAt(int column) const;
     // The same cell as it is stored, for readers that take plain numbers and texts without
-    // making a QVariant; TextOf gives a Text cell's text.
-    const StoredValue& CellAt(int column) const;
+    // making a QVariant; TextOf gives a Text cell's text. Read once per cell of a board,
+    // so it stays in line. Valid until the result moves to another row.
+    const StoredValue& CellAt(int column) const
+    {
+        if (!open_ || current_ >= rowCount_ || column < 0 || size_t(column) >= columns_.size())
+            NoCell(column);
+        if (unpackedRow_ != current_)
+            UnpackRow();
+        return row_[size_t(column)];
+    }
     const QString& TextOf(const StoredValue& cell) const { return (*texts_)[cell.item]; }
 
     // A result made without SQL: cells row after row, texts pointing into `texts`.
-    ResultSet(const QString& statement, std::vector<QString> columns, std::vector<StoredValue> cells,
-              std::shared_ptr<const std::vector<QString>> texts);
+    ResultSet(const QString& statement, std::vector<QString> columns, const std::vector<StoredValue>& cells,
+              std::shared_ptr<const TextList> texts);
+    // The rows `rows` of a table's cells only, in that order: the cells are shared, not
+    // copied.
+    ResultSet(const QString& statement, std::vector<QString> columns, CellBlocks cells,
+              QList<int64_t> wideIntegers, std::vector<size_t> rows,
+              std::shared_ptr<const TextList> texts);
     ResultSet() = default;
 
 private:
     friend class BoardDatabase;
     QVariant ToVariant(const StoredValue& cell) const;
+    [[noreturn]] void NoCell(int column) const;
+    void UnpackRow() const;
+    void PrefetchTexts() const;
 
     bool open_ = false;
     std::vector<QString> columns_;
-    // Row after row, one value per column, in 16 bytes each: a result of a quarter of a
+    // Row after row, one value per column, in 8 bytes each: a result of a quarter of a
     // million rows stays compact, and a QVariant is made only for the cells read.
-    std::vector<StoredValue> cells_;
-    std::shared_ptr<const std::vector<QString>> texts_;
+    CellBlocks cells_;
+    QList<int64_t> wide_; // the whole numbers too wide to pack
+    // When picked_, the result's rows are these rows of cells_.
+    std::vector<size_t> rows_;
+    bool picked_ = false;
+    // The current row's cells unpacked, for CellAt's references.
+    mutable std::vector<StoredValue> row_;
+    mutable size_t unpackedRow_ = SIZE_MAX;
+    std::shared_ptr<const TextList> texts_;
     std::vector<QByteArray> blobs_;
     size_t rowCount_ = 0;
     size_t current_ = 0;

@@ -42,16 +42,21 @@ inline std::string SizeText(uint64_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
+// One append per field: the helper writes a few million of them for a large board.
 inline void PutU32(std::string& out, uint32_t v)
 {
+    char bytes[4];
     for (int i = 0; i < 4; ++i)
-        out.push_back(char((v >> (8 * i)) & 0xff));
+        bytes[i] = char((v >> (8 * i)) & 0xff);
+    out.append(bytes, sizeof bytes);
 }
 
 inline void PutU64(std::string& out, uint64_t v)
 {
+    char bytes[8];
     for (int i = 0; i < 8; ++i)
-        out.push_back(char((v >> (8 * i)) & 0xff));
+        bytes[i] = char((v >> (8 * i)) & 0xff);
+    out.append(bytes, sizeof bytes);
 }
 
 inline void PutText(std::string& out, std::string_view s)

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -48,11 +49,18 @@ public:
         if (length > maxBytes)
             throw Damaged(QStringLiteral("a text in the reader's output is too long"));
         const char* bytes = Take(length);
-        // Nearly every text of a board is ASCII, which needs no check beyond its bytes.
-        bool ascii = true;
-        for (uint32_t i = 0; i < length && ascii; ++i)
-            ascii = uint8_t(bytes[i]) < 0x80;
-        if (!ascii) {
+        // Nearly every text of a board is ASCII, which needs no check beyond its bytes,
+        // looked at eight at a time.
+        uint64_t high = 0;
+        uint32_t i = 0;
+        for (; i + 8 <= length; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            high |= word;
+        }
+        for (; i < length; ++i)
+            high |= uint8_t(bytes[i]);
+        if (high & 0x8080808080808080u) {
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString text = decoder(QByteArrayView(bytes, length));
             if (decoder.hasError())
@@ -210,10 +218,58 @@ struct ReaderStreamDecoder::State {
         throw Damaged(QStringLiteral("the reader's output holds a frame of no known kind"));
     }
 
+    // Reads the magic and every whole frame at the start of the bytes; returns how many
+    // it read.
+    qsizetype Consume(const char* data, qsizetype size)
+    {
+        if (ended) {
+            if (size > 0)
+                throw Damaged(QStringLiteral("the reader's output goes on past its end"));
+            return 0;
+        }
+        qsizetype at = 0;
+        if (!started) {
+            if (size < qsizetype(sizeof kMagic))
+                return 0;
+            if (std::memcmp(data, kMagic, sizeof kMagic) != 0)
+                throw Damaged(QStringLiteral("the reader's output does not start as it should"));
+            started = true;
+            at = sizeof kMagic;
+        }
+        while (!ended && size - at >= kFrameHeader) {
+            const uint32_t length = FrameLength(data + at);
+            if (size - at - kFrameHeader < qsizetype(length))
+                break;
+            OnFrame(uint8_t(data[at]), data + at + kFrameHeader, length);
+            at += kFrameHeader + qsizetype(length);
+        }
+        if (ended && at != size)
+            throw Damaged(QStringLiteral("the reader's output goes on past its end"));
+        return at;
+    }
+
+    // The size of what the held bytes begin: the magic, a frame's header, or the frame.
+    qsizetype HeldUnitSize() const
+    {
+        if (!started)
+            return qsizetype(sizeof kMagic);
+        if (pending.size() < kFrameHeader)
+            return kFrameHeader;
+        return kFrameHeader + qsizetype(FrameLength(pending.constData()));
+    }
+
+    static uint32_t FrameLength(const char* header)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(header + 1);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+
+    static constexpr qsizetype kFrameHeader = 5; // type and length
+
     const QString path;
     ReaderSink& sink;
     const ReaderStreamLimits limits;
-    QByteArray pending; // bytes not yet part of a whole frame
+    QByteArray pending; // the start of a frame cut by the end of a piece
     bool started = false;
     bool ended = false;
     QSet<QString> tableNames;
@@ -230,6 +286,8 @@ ReaderStreamDecoder::ReaderStreamDecoder(const QString& path, ReaderSink& sink,
 
 ReaderStreamDecoder::~ReaderStreamDecoder() = default;
 
+// The stream is read where it lies; only a frame (or the magic) cut by the end of a
+// piece is held, and completed from the next piece with the bytes it lacks.
 void ReaderStreamDecoder::Feed(QByteArrayView bytes)
 {
     State& s = *state_;
@@ -237,31 +295,15 @@ void ReaderStreamDecoder::Feed(QByteArrayView bytes)
         return;
     if (s.ended)
         throw s.Damaged(QStringLiteral("the reader's output goes on past its end"));
-    s.pending.append(bytes);
-    qsizetype at = 0;
-    if (!s.started) {
-        if (s.pending.size() < qsizetype(sizeof kMagic))
-            return;
-        if (std::memcmp(s.pending.constData(), kMagic, sizeof kMagic) != 0)
-            throw s.Damaged(QStringLiteral("the reader's output does not start as it should"));
-        s.started = true;
-        at = sizeof kMagic;
+    while (!s.pending.isEmpty() && !bytes.isEmpty()) {
+        const qsizetype take = std::min(s.HeldUnitSize() - s.pending.size(), bytes.size());
+        s.pending.append(bytes.first(take));
+        bytes = bytes.sliced(take);
+        if (s.Consume(s.pending.constData(), s.pending.size()) == s.pending.size())
+            s.pending.clear();
     }
-    const char* data = s.pending.constData();
-    const qsizetype size = s.pending.size();
-    constexpr qsizetype header = 5; // type and length
-    while (!s.ended && size - at >= header) {
-        const auto* b = reinterpret_cast<const unsigned char*>(data + at + 1);
-        const uint32_t length =
-            uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-        if (size - at - header < qsizetype(length))
-            break;
-        s.OnFrame(uint8_t(data[at]), data + at + header, length);
-        at += header + qsizetype(length);
-    }
-    if (s.ended && at != size)
-        throw s.Damaged(QStringLiteral("the reader's output goes on past its end"));
-    s.pending.remove(0, at);
+    if (!bytes.isEmpty())
+        s.pending.append(bytes.sliced(s.Consume(bytes.data(), bytes.size())));
 }
 
 void ReaderStreamDecoder::Finish()

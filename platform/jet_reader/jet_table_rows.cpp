@@ -125,22 +125,22 @@ private:
         if (count < 0)
             throw std::runtime_error("a row cannot be read");
         // Fields come back with their column numbers; emit them in column order.
-        std::vector<const MdbField*> byColumn(table_->num_cols, nullptr);
+        byColumn_.assign(table_->num_cols, nullptr);
         for (unsigned i = 0; i < table_->num_cols; ++i) {
             const MdbField& field = fields_[i];
             if (field.colnum < 0 || unsigned(field.colnum) >= table_->num_cols)
                 throw std::runtime_error("a row names a column that does not exist");
-            byColumn[field.colnum] = &field;
+            byColumn_[field.colnum] = &field;
         }
-        std::string payload;
+        payload_.clear();
         for (unsigned i = 0; i < table_->num_cols; ++i) {
             auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i));
-            if (!byColumn[i])
-                PutNull(payload);
+            if (!byColumn_[i])
+                PutNull(payload_);
             else
-                PutFieldValue(payload, mdb_, *column, *byColumn[i]);
+                PutFieldValue(payload_, mdb_, *column, *byColumn_[i]);
         }
-        frame_(char(Frame::Row), payload);
+        frame_(char(Frame::Row), payload_);
     }
 
     MdbTableDef* table_;
@@ -148,6 +148,9 @@ private:
     const FrameWriter& frame_;
     const std::function<void()>& onPage_;
     std::vector<MdbField> fields_;
+    // Kept from row to row, so a row costs no allocation of its own.
+    std::vector<const MdbField*> byColumn_;
+    std::string payload_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/jet_reader/jet_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -142,10 +143,16 @@ void PutFieldValue(std::string& out, MdbHandle* mdb, const MdbColumn& column, co
         if (column.col_type == MDB_REPID)
             NeedBytes(field, 16);
         // libmdb allocates this much for every text it converts: enough for 255
-        // characters of Text, a megabyte for a memo.
-        mdb_set_bind_size(mdb, column.col_type == MDB_MEMO ? kMemoBytes : kTextBytes);
+        // characters of Text, a megabyte for a memo. A Text field's UTF-8 takes at most
+        // three bytes for each of its own (three for a UCS-2 pair, two for a compressed
+        // byte), so a shorter field gets only that much and never loses a byte: a block
+        // that small comes from malloc's cache, where 4 KiB would not.
+        size_t bindBytes = column.col_type == MDB_MEMO ? kMemoBytes : kTextBytes;
+        if (column.col_type == MDB_TEXT)
+            bindBytes = std::min(bindBytes, 3 * size_t(std::max(field.siz, 0)) + 1);
+        mdb_set_bind_size(mdb, bindBytes);
         OwnedText text(mdb_col_to_string(mdb, page, start, column.col_type, field.siz));
-        PutTextValue(out, ValidUtf8(text ? std::string_view(text.get()) : std::string_view()));
+        PutValidTextValue(out, text ? std::string_view(text.get()) : std::string_view());
         return;
     }
     case MDB_BINARY:
@@ -159,20 +166,22 @@ void PutFieldValue(std::string& out, MdbHandle* mdb, const MdbColumn& column, co
     }
 }
 
-std::string ValidUtf8(std::string_view bytes)
+void AppendValidUtf8(std::string& out, std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size());
     size_t i = 0;
     while (i < bytes.size()) {
+        // Runs of ASCII, nearly every text of a board, go over whole.
+        size_t ascii = i;
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+            ++ascii;
+        out.append(bytes.substr(i, ascii - i));
+        i = ascii;
+        if (i == bytes.size())
+            break;
         const auto c = static_cast<unsigned char>(bytes[i]);
         size_t length = 0;
         uint32_t code = 0;
-        if (c < 0x80) {
-            out.push_back(char(c));
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
+        if ((c & 0xE0) == 0xC0) {
             length = 2, code = c & 0x1F;
         } else if ((c & 0xF0) == 0xE0) {
             length = 3, code = c & 0x0F;
@@ -196,5 +205,23 @@ std::string ValidUtf8(std::string_view bytes)
             ++i;
         }
     }
+}
+
+std::string ValidUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    AppendValidUtf8(out, bytes);
     return out;
+}
+
+void PutValidTextValue(std::string& out, std::string_view bytes)
+{
+    out.push_back(char(ValueTag::Text));
+    const size_t lengthAt = out.size();
+    PutU32(out, 0);
+    AppendValidUtf8(out, bytes);
+    const auto length = uint32_t(out.size() - lengthAt - 4);
+    for (int i = 0; i < 4; ++i)
+        out[lengthAt + size_t(i)] = char((length >> (8 * i)) & 0xff);
 }

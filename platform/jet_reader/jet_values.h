@@ -15,3 +15,6 @@ void PutFieldValue(std::string& out, MdbHandle* mdb, const MdbColumn& column, co
 // Replaces every byte sequence that is not UTF-8 with U+FFFD, so the viewer only ever
 // sees valid text.
 std::string ValidUtf8(std::string_view bytes);
+void AppendValidUtf8(std::string& out, std::string_view bytes);
+// A Text value of the bytes made valid so, appended to out without a copy between.
+void PutValidTextValue(std::string& out, std::string_view bytes);

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <functional>
 #include <memory>
 #include <new>
@@ -72,6 +73,8 @@ public:
         if (!file_ || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
             std::exit(kExitOutputLost);
         std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+        // One thread writes it: two writes a row need not take the stream's lock.
+        __fsetlocking(file_, FSETLOCKING_BYCALLER);
         // A roomier pipe lets this process read on while the viewer stores what it sent.
         if (fd >= 0)
             fcntl(fd, F_SETPIPE_SZ, 1 << 20);
@@ -80,11 +83,14 @@ public:
 
     int Fd() const { return fileno(file_); }
 
+    // The header and the payload go into the buffer one after the other, without a copy
+    // of the frame between.
     void Write(char type, const std::string& payload)
     {
-        std::string frame;
-        PutFrame(frame, Frame(type), payload);
-        if (std::fwrite(frame.data(), 1, frame.size(), file_) != frame.size())
+        std::string header(1, type);
+        PutU32(header, uint32_t(payload.size()));
+        if (std::fwrite(header.data(), 1, header.size(), file_) != header.size() ||
+            std::fwrite(payload.data(), 1, payload.size(), file_) != payload.size())
             std::exit(kExitOutputLost);
     }
 

@@ -196,6 +196,29 @@ private slots:
             QVERIFY2(rs.Value(QLatin1String(column)).isNull(), column);
     }
 
+    // A Text column's longest values, in every form the file keeps them (one byte a
+    // character, two, or both in one text), come through the reader helper whole.
+    void longestTextsComeWhole()
+    {
+        const QString path = dir_.filePath(QStringLiteral("long-texts.qn"));
+        const QStringList texts{QString(255, QChar(0xE9)),   // compressed, two UTF-8 bytes each
+                                QString(255, QChar(0x6F22)), // UCS-2, three UTF-8 bytes each
+                                QString(255, QLatin1Char('x')),
+                                QString(127, QChar(0xE9)) + QString(128, QChar(0x6F22)),
+                                QStringLiteral("é")};
+        JetTable table{QStringLiteral("layout"), {{"n", JetType::Long, 0}, {"t", JetType::Text, 255}}, {}};
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            table.rows.push_back({int(i), texts[i]});
+        WriteJetFile(path, {table});
+        BoardDatabase db(path);
+        ResultSet rs = RunBoardStatement(db, QStringLiteral("select * from layout"));
+        QCOMPARE(rs.RowCount(), texts.size());
+        for (const QString& text : texts) {
+            QCOMPARE(rs.Value(QStringLiteral("t")).toString(), text);
+            rs.MoveNext();
+        }
+    }
+
     void resultSetCountsBeforeReading()
     {
         BoardDatabase db(board_);
