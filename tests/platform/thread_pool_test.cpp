@@ -16,7 +16,8 @@
 #include <sys/resource.h>
 
 namespace {
-long VirtualMemoryKb()
+// Unused under AddressSanitizer, whose test is skipped.
+[[maybe_unused]] long VirtualMemoryKb()
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
