@@ -2,6 +2,7 @@
 // qnmake from the outside: good descriptions become files every reader agrees on, bad ones
 // are named and leave nothing behind, and generated boards look like the boards asked for.
 #include "tests/jetwriter/read_back.h"
+#include "tests/support/temp_file.h"
 #include "tools/jet/board_tables.h"
 
 #include <QDir>
@@ -71,14 +72,7 @@ private slots:
     void helpDescribesTheForm();
 
 private:
-    QString Write(const QString& name, const QByteArray& text)
-    {
-        const QString path = dir_.filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text);
-        return path;
-    }
+    QString Write(const QString& name, const QByteArray& text) { return WriteTempFile(dir_, name, text); }
     QTemporaryDir dir_;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/canvas_widget.h"
 #include "tests/board/board_fixtures.h"
 #include "tests/desktop/shown_form.h"
+#include "tests/support/temp_file.h"
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -56,14 +57,7 @@ private slots:
     void aDamagedNetlistKeepsTheBoard();
 
 private:
-    QString Write(const QString& name, const QByteArray& text)
-    {
-        const QString path = dir_.filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text);
-        return path;
-    }
+    QString Write(const QString& name, const QByteArray& text) { return WriteTempFile(dir_, name, text); }
     QTemporaryDir dir_;
     QString netlist_;
 };
