@@ -5,13 +5,14 @@
 // Present()'s picture and repaints on the change callback.
 //
 // Every drawing call is drawn by a BandSurface: lines, boxes and circles one device pixel
-// wide written straight into the image's pixels, names and images through a QPainter.
-// Calls made on the surface itself go to one band of the whole height, kept from one call
-// to the next until the image is read, so they open at most one painter between reads.
-// DrawInBands gives each thread of the pool a band of the rows, and a big picture's band
-// is drawn a slice of rows at a time: each slice opens a painter of its own, at its first
-// name, image or circle too large to walk. Reading the image settles what waits (a clear,
-// the painter), so the readers are not const.
+// wide written straight into the image's pixels, names and images through a QPainter,
+// which a band opens at its first name, image or circle too large to walk. Calls made on
+// the surface itself go to one band of the whole height, kept from one call to the next
+// until the image is read or cleared, or the colour, font or size changes: one painter
+// for all the drawing in between. DrawInBands gives each thread of the pool a band of the
+// rows, and a big picture's band is drawn a slice of rows at a time, each slice a band of
+// its own: a redraw opens at most one painter per slice. Reading the image settles what
+// waits (a clear, the painter), so the readers are not const.
 #include "display/surface.h"
 #include "platform/band_surface.h"
 #include "platform/label_cache.h"
