@@ -48,6 +48,24 @@ public:
         }
     }
 
+    // Calls visit(point) for every point in the cells that the square of half-width `reach`
+    // round (x, y) touches: every point closer than `reach`, and some farther.
+    template <typename Visit> void ForWithin(double x, double y, double reach, Visit&& visit) const
+    {
+        if (points_.empty())
+            return;
+        const int64_t cx0 = Cell(x - reach - x0_), cx1 = Cell(x + reach - x0_);
+        // No row past the last point's.
+        const int64_t cy0 = Cell(y - reach - y0_), cy1 = std::min(Cell(y + reach - y0_), int64_t(keys_.back() >> 32) - 2);
+        for (int64_t row = cy0; row <= cy1; ++row) {
+            const auto [begin, end] = Row(row);
+            const auto first = std::lower_bound(begin, end, Key(cx0, row));
+            const auto last = std::upper_bound(first, end, Key(cx1, row));
+            for (auto k = first; k != last; ++k)
+                visit(points_[size_t(k - keys_.begin())]);
+        }
+    }
+
 private:
     using KeyIterator = std::vector<uint64_t>::const_iterator;
     // The keys of one row of cells: looked up where the rows are few enough to list.

@@ -72,9 +72,12 @@ QString CheckSummaryLine(const CheckBoard& board, const CheckResult& result)
             parts << Count(n) + QLatin1Char(' ') + RuleLabel(rule, n);
     if (!parts.isEmpty())
         line += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
-    if (!result.complete)
-        line += QStringLiteral(" (stopped at %1 findings of one rule: the list is not whole)")
-                    .arg(Count(int64_t(MaxFindingsPerRule)));
+    QStringList stopped;
+    for (Rule rule : Rules)
+        if (result.truncated[size_t(rule)])
+            stopped << QStringLiteral("%1: stopped at %2").arg(RuleName(rule), Count(result.counts[size_t(rule)]));
+    if (!stopped.isEmpty())
+        line += QStringLiteral("; ") + stopped.join(QStringLiteral("; "));
     return line;
 }
 
@@ -93,7 +96,7 @@ QString FindingDetail(const CheckBoard& board, const Finding& finding)
     case Rule::Pitch:
         return QStringLiteral("types %1 and %2").arg(nail.type, board.Nail(board.nails[finding.other]).type);
     case Rule::Outside:
-        return QStringLiteral("outside the outline's extent");
+        return QStringLiteral("outside the outline");
     case Rule::Edge:
         return QStringLiteral("near the outline");
     case Rule::OtherNet: {

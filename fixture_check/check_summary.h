@@ -8,7 +8,8 @@
 // "pitch", "outside", "edge", "other-net", "duplicate-name", "unknown-type": the rules'
 // names in JSON and CSV.
 QString RuleName(Rule rule);
-// "60,000 nails, 7 probe types: 12 findings: 8 pitch, 3 edge, 1 on another net"
+// "60,000 nails, 7 probe types: 12 findings: 8 pitch, 3 edge, 1 on another net", then
+// each rule that stopped at its cap: "; pitch: stopped at 1,000,000"
 QString CheckSummaryLine(const CheckBoard& board, const CheckResult& result);
 // What a rule's findings are called after their count: "pitch", "off the board", "edge",
 // "on another net", "duplicate name(s)", "of unknown type".

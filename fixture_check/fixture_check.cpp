@@ -5,6 +5,7 @@
 #include "fixture_check/rules.h"
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 CheckSettings DefaultCheckSettings(const CheckBoard& board, std::optional<BoardUnit> chosen)
 {
@@ -38,6 +39,7 @@ std::vector<ProbeType> ProbeTypes(const CheckBoard& board, const CheckSettings& 
         const auto byHand = settings.probeSizes.constFind(type.type);
         type.byHand = byHand != settings.probeSizes.cend();
         type.size = type.byHand ? std::optional(*byHand) : ProbeSizeOfType(type.type, settings.unit);
+        type.implausible = type.size && ConvertLength(*type.size, settings.unit, BoardUnit::Mil) > 500 * (1 + 1e-9);
     }
     for (const CheckNail& nail : board.nails)
         ++types[nail.type].nails;
@@ -62,6 +64,28 @@ void ListInOrder(const CheckBoard& board, const std::vector<Finding>& found, std
     out.resize(before + found.size());
     for (const Finding& f : found)
         out[before + start[board.listedAt[f.nail]]++] = f;
+}
+
+bool ListNailByNail(const CheckBoard& board, size_t cap, const FindForNail& find, std::vector<Finding>& out)
+{
+    std::vector<Finding> found;
+    for (const uint32_t i : board.nearby) {
+        find(i, found);
+        if (found.size() <= cap)
+            continue;
+        // Too many: found again in listed order, so that those kept are the first listed.
+        found.clear();
+        for (const uint32_t j : board.listed) {
+            find(j, found);
+            if (found.size() > cap)
+                break;
+        }
+        found.resize(cap);
+        out.insert(out.end(), found.begin(), found.end());
+        return false;
+    }
+    ListInOrder(board, found, out);
+    return true;
 }
 
 FixtureChecker::FixtureChecker(const CheckBoard& board) : board_(board)
@@ -113,15 +137,19 @@ CheckResult FixtureChecker::Check(const CheckSettings& settings)
         typeSize[t] = result.probeTypes[t].size.value_or(settings.defaultProbe);
     }
 
-    // Each rule runs again only when what it reads has changed.
+    // Each rule runs again only when what it reads has changed, or the cap.
+    if (std::exchange(maxFindings_, settings.maxFindings) != settings.maxFindings) {
+        pitch_.inputs.reset();
+        otherNet_.inputs.reset();
+    }
     if (pitch_.inputs != typeSize) {
         std::vector<double> probeSize(board_.nails.size());
         for (size_t i = 0; i < probeSize.size(); ++i)
             probeSize[i] = typeSize[board_.nails[i].type];
         pitch_.findings[0].clear();
-        // No pair's limit is larger than the largest probe.
-        const double largest = typeSize.empty() ? 0 : *std::max_element(typeSize.begin(), typeSize.end());
-        pitch_.complete = CheckPitch(board_, probeSize, Index(nails_, false, largest), pitch_.findings[0]);
+        const double reach = PitchReach(probeSize);
+        pitch_.truncated = !CheckPitch(board_, probeSize, reach, Index(nails_, false, reach),
+                                       settings.maxFindings, pitch_.findings[0]);
         pitch_.inputs = typeSize;
     }
     if (outline_.inputs != settings.edge) {
@@ -131,8 +159,8 @@ CheckResult FixtureChecker::Check(const CheckSettings& settings)
     }
     if (otherNet_.inputs != settings.touch) {
         otherNet_.findings[0].clear();
-        otherNet_.complete =
-            CheckOtherNet(board_, settings.touch, Index(pins_, true, settings.touch), otherNet_.findings[0]);
+        otherNet_.truncated = !CheckOtherNet(board_, settings.touch, Index(pins_, true, settings.touch),
+                                             settings.maxFindings, otherNet_.findings[0]);
         otherNet_.inputs = settings.touch;
     }
     if (unknown_.inputs != sized) {
@@ -144,16 +172,20 @@ CheckResult FixtureChecker::Check(const CheckSettings& settings)
     const std::array<const std::vector<Finding>*, Rules.size()> byRule{
         &pitch_.findings[0], &outline_.findings[0], &outline_.findings[1],
         &otherNet_.findings[0], &duplicates_, &unknown_.findings[0]};
+    // The rules that find at most one finding a nail find them all, and are cut here.
+    const auto kept = [&](Rule rule) { return std::min(byRule[size_t(rule)]->size(), settings.maxFindings); };
     size_t total = 0;
-    for (const auto* findings : byRule)
-        total += findings->size();
+    for (Rule rule : Rules)
+        total += kept(rule);
     result.findings.reserve(total);
     for (Rule rule : Rules) {
         const std::vector<Finding>& findings = *byRule[size_t(rule)];
-        result.counts[size_t(rule)] = int64_t(findings.size());
-        result.findings.insert(result.findings.end(), findings.begin(), findings.end());
+        result.counts[size_t(rule)] = int64_t(kept(rule));
+        result.truncated[size_t(rule)] = findings.size() > settings.maxFindings;
+        result.findings.insert(result.findings.end(), findings.begin(), findings.begin() + ptrdiff_t(kept(rule)));
     }
-    result.complete = pitch_.complete && otherNet_.complete;
+    result.truncated[size_t(Rule::Pitch)] = pitch_.truncated;
+    result.truncated[size_t(Rule::OtherNet)] = otherNet_.truncated;
     return result;
 }
 

@@ -3,12 +3,17 @@
 // The fixture check: can the fixture be drilled, and does every nail touch its own net?
 // Six rules over the nails of a board, all distances in the file's own units:
 //   pitch           two nails of a side closer than the mean of their probe sizes
-//   outside         a nail outside the outline's extent box
+//   outside         a nail not inside the outline by the even-odd rule, the outline being
+//                   the segments the canvas draws and one closing each group's run left
+//                   open; a nail on a segment is on the board, and an outline of lone
+//                   points stands for its extent box
 //   edge            a nail on the board closer than the edge clearance to the outline
 //   other-net       a nail on a net, within the touch radius of a pin of its side on another
 //   duplicate-name  a nail name held by more than one nail
 //   unknown-type    a nail whose type gives no probe size: checked with the default size
 // A distance meets a limit unless it is smaller than the limit by more than a part in 10^9.
+// A rule that finds more than its cap keeps the first it lists, as many as the cap, and
+// is told as stopped.
 #include "fixture_check/board_unit.h"
 #include "fixture_check/cell_index.h"
 #include "fixture_check/check_board.h"
@@ -18,6 +23,8 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+inline constexpr size_t DefaultMaxFindings = 1'000'000;
 
 enum class Rule : uint8_t { Pitch, Outside, Edge, OtherNet, DuplicateName, UnknownType };
 inline constexpr std::array<Rule, 6> Rules{Rule::Pitch,    Rule::Outside,       Rule::Edge,
@@ -30,6 +37,8 @@ struct CheckSettings {
     double edge = 0.1, touch = 0.01, defaultProbe = 0.1;
     // Probe sizes given by hand, by type, in the unit; such a type is no longer unknown.
     QHash<QString, double> probeSizes;
+    // How many findings a rule lists at most.
+    size_t maxFindings = DefaultMaxFindings;
 };
 
 // The limits' defaults (0.100, 0.010 and 0.100 inch) in the unit chosen, or else in the
@@ -43,6 +52,8 @@ struct ProbeType {
     std::optional<double> size; // in the unit; none for an unknown type
     bool byHand = false;
     int nails = 0;
+    // Over 500 mil: no probe is that wide, so the type is likely read wrongly.
+    bool implausible = false;
 };
 
 // Every nail type with its size and the count of its nails, in code-point order of type.
@@ -64,14 +75,12 @@ struct CheckResult {
     // them.
     std::vector<Finding> findings;
     std::array<int64_t, Rules.size()> counts{};
-    // False when a rule stopped at MaxFindingsPerRule: a board far beyond any real fixture.
-    bool complete = true;
+    // By rule: it found more than the settings' cap and lists only the first it found.
+    std::array<bool, Rules.size()> truncated{};
 };
 
 // The pin of an other-net finding.
 const PinRecord& FindingPin(const CheckBoard& board, const Finding& finding);
-
-inline constexpr size_t MaxFindingsPerRule = 1'000'000;
 
 CheckResult CheckFixture(const CheckBoard& board, const CheckSettings& settings);
 
@@ -90,7 +99,7 @@ private:
     template <typename Inputs> struct Kept {
         std::optional<Inputs> inputs;
         std::array<std::vector<Finding>, 2> findings;
-        bool complete = true;
+        bool truncated = false;
     };
     // The pins on a net, or the nails, of each side by place, kept while their cells are
     // wide enough for what the rule reaches.
@@ -101,6 +110,7 @@ private:
     std::array<const CellIndex*, 2> Index(Indexed& indexed, bool pins, double reach);
 
     const CheckBoard& board_;
+    size_t maxFindings_ = 0; // the cap the kept findings were found under
     Indexed pins_, nails_;
     Kept<std::vector<double>> pitch_;   // by the probe size of each type
     Kept<double> outline_;              // by the edge clearance: outside, then edge

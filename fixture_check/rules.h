@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules one by one, for CheckFixture. Each appends its findings in the order they are
-// listed in; those that can find more than one finding a nail return false when they
-// stopped at MaxFindingsPerRule.
+// listed in; those that can find more than one finding a nail keep the first `cap` listed
+// and return false when they found more.
 #include "fixture_check/fixture_check.h"
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 class CellIndex;
@@ -14,13 +15,18 @@ class CellIndex;
 // rule reaches nowhere.
 using SideIndexes = std::array<const CellIndex*, 2>;
 
-// Probe sizes by nail, in the unit.
-bool CheckPitch(const CheckBoard& board, const std::vector<double>& probeSize, const SideIndexes& nails,
-                std::vector<Finding>& out);
-// Outside the outline's extent box, and too near the outline.
+// The probe size (by nail, in the unit) that all but a few nails keep within: the pitch
+// check reaches that far round each nail, and round the few larger ones as far as each
+// needs.
+double PitchReach(const std::vector<double>& probeSize);
+// `nails` reach at least `reach`.
+bool CheckPitch(const CheckBoard& board, const std::vector<double>& probeSize, double reach, const SideIndexes& nails,
+                size_t cap, std::vector<Finding>& out);
+// Off the board, and too near the outline.
 void CheckOutline(const CheckBoard& board, double edge, std::vector<Finding>& outside, std::vector<Finding>& near);
 // The pins on a net.
-bool CheckOtherNet(const CheckBoard& board, double touch, const SideIndexes& pins, std::vector<Finding>& out);
+bool CheckOtherNet(const CheckBoard& board, double touch, const SideIndexes& pins, size_t cap,
+                   std::vector<Finding>& out);
 void CheckDuplicateNames(const CheckBoard& board, std::vector<Finding>& out);
 // The nails whose type is known in `sized` (by type) are not unknown.
 void CheckUnknownTypes(const CheckBoard& board, const std::vector<bool>& sized, std::vector<Finding>& out);
@@ -28,6 +34,11 @@ void CheckUnknownTypes(const CheckBoard& board, const std::vector<bool>& sized, 
 // Findings gathered nail by nail, in the listed order of their nails; a nail's own stay
 // in the order they were found in.
 void ListInOrder(const CheckBoard& board, const std::vector<Finding>& found, std::vector<Finding>& out);
+// Appends the findings of one nail, in their order, to `found`.
+using FindForNail = std::function<void(uint32_t nail, std::vector<Finding>& found)>;
+// Every nail's findings, listed; when they come to more than `cap`, only the first `cap`
+// listed, and false.
+bool ListNailByNail(const CheckBoard& board, size_t cap, const FindForNail& find, std::vector<Finding>& out);
 
 // The length of (dx, dy) where it may fall short of `limit`; beyond that, any length
 // that does not (the square root is taken only for the few that matter).

@@ -85,3 +85,30 @@ double SegmentTree::Nearest(double x, double y, double bound) const
     }
     return best;
 }
+
+uint32_t SegmentTree::Crossings(double x, double y) const
+{
+    uint32_t crossings = 0;
+    if (nodes_.empty())
+        return crossings;
+    uint32_t stack[64];
+    int depth = 0;
+    stack[depth++] = 0;
+    while (depth > 0) {
+        const Node& node = nodes_[stack[--depth]];
+        // Only boxes the ray passes through.
+        if (y < node.y0 || y > node.y1 || node.x1 < x)
+            continue;
+        if (node.count <= LeafSize) {
+            for (uint32_t k = node.first; k < node.first + node.count; ++k) {
+                const Segment& s = segments_[k];
+                if ((s.ay > y) != (s.by > y) && x < s.ax + (y - s.ay) * (s.bx - s.ax) / (s.by - s.ay))
+                    ++crossings;
+            }
+            continue;
+        }
+        stack[depth++] = node.left;
+        stack[depth++] = node.right;
+    }
+    return crossings;
+}

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quillon-inspect --check: each rule just inside and just outside its limit on a board
-// written in inches, millimetres and mils; the options; random boards against a check
-// worked out pair by pair; the CSV and summary forms; bad options and boards.
+// written in inches, millimetres and mils; the options; nails off boards that are no
+// rectangle; a rule stopped at its cap; random boards against a check worked out pair by
+// pair; the CSV and summary forms; bad options and boards.
 #include "tests/board/run_inspect.h"
 #include "tests/fixture_check/check_boards.h"
 #include <QJsonArray>
@@ -147,6 +148,10 @@ private slots:
     void options_data();
     void options();
     void aWrongExpectationFails();
+    void offTheOutline_data();
+    void offTheOutline();
+    void aCappedRuleKeepsTheFirstItLists_data();
+    void aCappedRuleKeepsTheFirstItLists();
     void randomBoardsAgainstPairByPair_data();
     void randomBoardsAgainstPairByPair();
     void csvAndSummary();
@@ -272,6 +277,164 @@ void CheckInspectTest::aWrongExpectationFails()
 
 namespace {
 
+using Outline = std::vector<BoardPlan::Point>;
+using Nails = std::vector<BoardPlan::Nail>;
+
+BoardPlan::Nail At(double x, double y, const QString& name, const QString& type = QStringLiteral("100MIL"))
+{
+    return {x, y, name, type, QString()};
+}
+
+// The names of a rule's nails, in listed order.
+QStringList NailsOf(const QJsonObject& check, const QString& rule)
+{
+    QStringList names;
+    for (const QJsonValue& value : check[QStringLiteral("findings")].toArray())
+        if (value[QStringLiteral("rule")].toString() == rule)
+            names << value[QStringLiteral("nails")][0].toString();
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outline)
+Q_DECLARE_METATYPE(Nails)
+
+void CheckInspectTest::offTheOutline_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("scale"); // the board below, in inches, times this
+    QTest::addColumn<Outline>("outline");
+    QTest::addColumn<Nails>("nails");
+    QTest::addColumn<QStringList>("outside");
+    QTest::addColumn<QStringList>("edge");
+    // 3 by 3 inches with the square 1..3 by 1..3 cut away.
+    const Outline l{{0, 0, 1}, {3, 0, 1}, {3, 1, 1}, {1, 1, 1}, {1, 3, 1}, {0, 3, 1}, {0, 0, 1}};
+    const Nails inL{At(0.5, 0.5, "IN", "P4000"), At(2, 2, "NOTCH"), At(1.05, 2, "NOTCHNEAR"), At(1, 1, "CORNER"),
+                    At(2, 1, "SIDE"), At(4, 0.5, "AWAY"), At(0.5, 2.95, "TOP")};
+    QTest::newRow("an L in mm") << "mm" << 25.4 << l << inL << QStringList{"AWAY", "NOTCH", "NOTCHNEAR"}
+                                << QStringList{"CORNER", "SIDE", "TOP"};
+    QTest::newRow("an L in mil") << "mil" << 1000.0 << l << inL << QStringList{"AWAY", "NOTCH", "NOTCHNEAR"}
+                                 << QStringList{"CORNER", "SIDE", "TOP"};
+    // 3 by 3 inches with a square hole 1..2 by 1..2.
+    const Outline holed{{0, 0, 1}, {3, 0, 1}, {3, 3, 1}, {0, 3, 1}, {0, 0, 1},
+                        {1, 1, 2}, {2, 1, 2}, {2, 2, 2}, {1, 2, 2}, {1, 1, 2}};
+    const Nails inHoled{At(1.5, 1.5, "HOLE"), At(1.05, 1.5, "HOLENEAR"), At(1, 1.5, "HOLESIDE"),
+                        At(0.5, 1.5, "BOARD"), At(1.5, 0.95, "BESIDE")};
+    QTest::newRow("a cut-out in mm") << "mm" << 25.4 << holed << inHoled << QStringList{"HOLE", "HOLENEAR"}
+                                     << QStringList{"BESIDE", "HOLESIDE"};
+    QTest::newRow("a cut-out in inches") << "inch" << 1.0 << holed << inHoled << QStringList{"HOLE", "HOLENEAR"}
+                                         << QStringList{"BESIDE", "HOLESIDE"};
+    // The L without its last point back at the start, a triangle left open inside it: each
+    // closed for what is inside, but only what is drawn is an edge.
+    const Outline open{{0, 0, 1}, {3, 0, 1}, {3, 1, 1}, {1, 1, 1}, {1, 3, 1}, {0, 3, 1},
+                       {0.2, 0.2, 2}, {0.8, 0.2, 2}, {0.8, 0.8, 2}};
+    QTest::newRow("outlines left open")
+        << "inch" << 1.0 << open
+        << Nails{At(2, 2, "NOTCH"), At(0.7, 0.3, "TRIANGLE"), At(0, 1.5, "CLOSING"), At(0.5, 2, "IN"),
+                 At(0.5, 0.55, "BYTRIANGLE")}
+        << QStringList{"NOTCH", "TRIANGLE"} << QStringList{};
+    QTest::newRow("lone points stand for their box")
+        << "inch" << 1.0 << Outline{{0, 0, 1}, {3, 0, 2}, {3, 3, 3}, {0, 3, 4}}
+        << Nails{At(1.5, 1.5, "IN"), At(3.5, 1.5, "AWAY"), At(3, 3, "CORNER")} << QStringList{"AWAY"} << QStringList{};
+}
+
+void CheckInspectTest::offTheOutline()
+{
+    QFETCH(QString, unit);
+    QFETCH(double, scale);
+    QFETCH(Outline, outline);
+    QFETCH(Nails, nails);
+    QFETCH(QStringList, outside);
+    QFETCH(QStringList, edge);
+    BoardPlan plan;
+    plan.outline = outline;
+    plan.nails = nails;
+    const QJsonObject check =
+        CheckJson(Write(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')),
+                        plan.Scaled(scale)),
+                  {"--unit", unit});
+    QCOMPARE(NailsOf(check, QStringLiteral("outside")), outside);
+    QCOMPARE(NailsOf(check, QStringLiteral("edge")), edge);
+    // The odd type is told apart; the others are not.
+    QStringList implausible;
+    for (const QJsonValue& type : check[QStringLiteral("probeTypes")].toArray())
+        if (type[QStringLiteral("implausible")].toBool())
+            implausible << type[QStringLiteral("type")].toString();
+    QCOMPARE(implausible, QStringList(plan.nails.front().type == QLatin1String("P4000") ? QStringList{"P4000"}
+                                                                                         : QStringList{}));
+}
+
+namespace {
+
+// 20 nails on one spot on a net over two pins of another, named backwards from how the
+// file keeps them, and three nails off the board.
+BoardPlan StackBoard()
+{
+    BoardPlan b;
+    b.outline = {{0, 0, 1}, {5, 0, 1}, {5, 3, 1}, {0, 3, 1}, {0, 0, 1}};
+    b.pins = {{1, 1, 1, "U1", "1", "B"}, {1, 1, 1, "U1", "2", "B"}};
+    for (int k = 20; k >= 1; --k)
+        b.nails.push_back({1, 1, QStringLiteral("S%1").arg(k, 2, 10, QLatin1Char('0')), QStringLiteral("100MIL"), "A"});
+    for (const auto& [x, name] : {std::pair(6.0, "X3"), std::pair(7.0, "X1"), std::pair(8.0, "X2")})
+        b.nails.push_back(At(x, 1, QString::fromLatin1(name)));
+    return b;
+}
+
+} // namespace
+
+void CheckInspectTest::aCappedRuleKeepsTheFirstItLists_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("truncated");
+    QTest::addColumn<QJsonObject>("counts");
+    const auto counts = [](int pitch, int outside, int otherNet) {
+        return QJsonObject{{"pitch", pitch}, {"outside", outside}, {"edge", 0},
+                           {"other-net", otherNet}, {"duplicate-name", 0}, {"unknown-type", 0}};
+    };
+    QTest::newRow("100: pitch stops") << QStringList{"--max-findings", "100"} << QStringList{"pitch"}
+                                      << counts(100, 3, 40);
+    QTest::newRow("2: three rules stop") << QStringList{"--max-findings", "2"}
+                                         << QStringList{"pitch", "outside", "other-net"} << counts(2, 2, 2);
+    QTest::newRow("190: every pair, none stops") << QStringList{"--max-findings", "190"} << QStringList{}
+                                                 << counts(190, 3, 40);
+    QTest::newRow("the default") << QStringList{} << QStringList{} << counts(190, 3, 40);
+}
+
+void CheckInspectTest::aCappedRuleKeepsTheFirstItLists()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, truncated);
+    QFETCH(QJsonObject, counts);
+    const QString board = Write(QStringLiteral("stack"), StackBoard());
+    const QJsonObject check = CheckJson(board, QStringList{"--unit", "inch"} + options);
+    QCOMPARE(check[QStringLiteral("counts")].toObject(), counts);
+    QCOMPARE(check[QStringLiteral("truncated")].toArray(), QJsonArray::fromStringList(truncated));
+
+    // Each rule's findings are the first of those it finds uncapped, in their order: real
+    // pairs, no two alike.
+    const std::vector<Found> all = Findings(CheckJson(board, {"--unit", "inch"}));
+    const std::vector<Found> kept = Findings(check);
+    std::vector<Found> expected;
+    for (const QString rule : {"pitch", "outside", "other-net"}) {
+        int left = counts[rule].toInt();
+        for (const Found& f : all)
+            if (f.text.startsWith(rule + QLatin1Char(' ')) && left-- > 0)
+                expected.push_back(f);
+    }
+    const QString differences = Differences(kept, expected);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+
+    const InspectOutput summary = RunInspect(QStringList{board, "--check", "--unit", "inch"} + options);
+    QCOMPARE(summary.status, 0);
+    for (const QString& rule : truncated)
+        QVERIFY2(summary.out.contains((rule + QStringLiteral(": stopped at %1").arg(counts[rule].toInt())).toUtf8()),
+                 summary.out.left(2000).constData());
+    QCOMPARE(summary.out.contains("stopped at"), !truncated.isEmpty());
+}
+
+namespace {
+
 // The check as its rules say, pair by pair and segment by segment, in inches.
 std::optional<double> SizeOfType(const QString& type)
 {
@@ -291,6 +454,36 @@ double SegmentDistance(double px, double py, const BoardPlan::Point& a, const Bo
     return std::hypot(px - a.x - t * dx, py - a.y - t * dy);
 }
 
+// On the board: inside the outline by the even-odd rule, each run of one group closed, or
+// on one of its sides; an outline without sides stands for its box.
+bool OnBoard(const BoardPlan& b, double x, double y)
+{
+    std::vector<std::pair<BoardPlan::Point, BoardPlan::Point>> sides;
+    for (size_t first = 0, k = 1; k <= b.outline.size(); ++k) {
+        if (k < b.outline.size() && b.outline[k].group == b.outline[first].group) {
+            sides.push_back({b.outline[k - 1], b.outline[k]});
+            continue;
+        }
+        const BoardPlan::Point &last = b.outline[k - 1], &start = b.outline[first];
+        if (last.x != start.x || last.y != start.y)
+            sides.push_back({last, start});
+        first = k;
+    }
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const auto& p : b.outline)
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    if (sides.empty())
+        return x >= x0 && x <= x1 && y >= y0 && y <= y1;
+    bool inside = false;
+    for (const auto& [p, q] : sides) {
+        if (SegmentDistance(x, y, p, q) <= 1e-9 * std::max(x1 - x0, y1 - y0))
+            return true;
+        if ((p.y > y) != (q.y > y) && x < p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
 std::vector<Found> PairByPair(const BoardPlan& b, double edge, double touch, double defaultProbe)
 {
     const auto shortOf = [](double d, double limit) { return d < limit * (1 - 1e-9); };
@@ -306,11 +499,8 @@ std::vector<Found> PairByPair(const BoardPlan& b, double edge, double touch, dou
                                      .arg(side(n.top), std::min(n.name, m.name), std::max(n.name, m.name)),
                                  d, limit});
         }
-    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    for (const auto& p : b.outline)
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     for (const auto& n : b.nails) {
-        if (n.x < x0 || n.x > x1 || n.y < y0 || n.y > y1) {
+        if (!OnBoard(b, n.x, n.y)) {
             found.push_back({QStringLiteral("outside %1 %2").arg(side(n.top), n.name)});
             continue;
         }
@@ -344,8 +534,9 @@ std::vector<Found> PairByPair(const BoardPlan& b, double edge, double touch, dou
 
 // A board of nails and pins strewn over 2 by 2 inches on a grid of 5 mils, so places
 // coincide and distances fall exactly on limits; some nails off the board, names and nets
-// repeated.
-BoardPlan RandomBoard(quint32 seed)
+// repeated; the board square with a cut-out, or an L with a cut-out left open; with nails
+// of `odd` types besides.
+BoardPlan RandomBoard(quint32 seed, bool square = true, const QStringList& odd = {})
 {
     QRandomGenerator random(seed);
     const auto place = [&random](double from, double to) {
@@ -353,7 +544,11 @@ BoardPlan RandomBoard(quint32 seed)
     };
     const auto pick = [&random](const QStringList& from) { return from[random.bounded(int(from.size()))]; };
     BoardPlan b;
-    b.outline = {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}, {0, 0, 1}, {0.6, 0.6, 2}, {1.4, 0.7, 2}, {0.9, 1.3, 2}, {0.6, 0.6, 2}};
+    if (square)
+        b.outline = {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}, {0, 0, 1}, {0.6, 0.6, 2}, {1.4, 0.7, 2}, {0.9, 1.3, 2}, {0.6, 0.6, 2}};
+    else
+        b.outline = {{0, 0, 1}, {2, 0, 1}, {2, 1.2, 1}, {1.3, 1.2, 1}, {1.3, 2, 1}, {0, 2, 1}, {0, 0, 1},
+                     {0.6, 0.6, 2}, {1.1, 0.7, 2}, {0.7, 1.1, 2}};
     const QStringList nets{"A", "B", "a", "C", ""};
     for (int k = 0; k < 400; ++k)
         b.pins.push_back({place(0, 2), place(0, 2), int(random.bounded(3)), QStringLiteral("P%1").arg(k / 4),
@@ -362,6 +557,11 @@ BoardPlan RandomBoard(quint32 seed)
     for (int k = 0; k < 160; ++k)
         b.nails.push_back({place(-0.1, 2.1), place(-0.1, 2.1), QStringLiteral("T%1").arg(random.bounded(140)),
                            pick(types), pick(nets), random.bounded(2) == 0});
+    for (int k = 0; k < (odd.isEmpty() ? 0 : 100); ++k)
+        b.nails.push_back({place(-0.1, 2.1), place(-0.1, 2.1), QStringLiteral("M%1").arg(k), QStringLiteral("50MIL"),
+                           QString(), random.bounded(2) == 0});
+    for (const QString& type : odd)
+        b.nails.push_back({place(0, 2), place(0, 2), QStringLiteral("Z") + type, type, QString(), random.bounded(2) == 0});
     return b;
 }
 
@@ -381,11 +581,16 @@ void CheckInspectTest::randomBoardsAgainstPairByPair_data()
     QTest::addColumn<double>("edge");
     QTest::addColumn<double>("touch");
     QTest::addColumn<double>("defaultProbe");
-    QTest::newRow("defaults") << 1u << 0.1 << 0.01 << 0.1;
-    QTest::newRow("wide limits") << 2u << 0.3 << 0.05 << 0.2;
-    QTest::newRow("limits on the grid") << 3u << 0.05 << 0.005 << 0.025;
-    QTest::newRow("tiny limits") << 4u << 0.0001 << 0.0001 << 0.0001;
-    QTest::newRow("no limits") << 5u << 0.0 << 0.0 << 0.0;
+    QTest::addColumn<bool>("square");
+    QTest::addColumn<QStringList>("odd");
+    QTest::newRow("defaults") << 1u << 0.1 << 0.01 << 0.1 << true << QStringList();
+    QTest::newRow("wide limits") << 2u << 0.3 << 0.05 << 0.2 << true << QStringList();
+    QTest::newRow("limits on the grid") << 3u << 0.05 << 0.005 << 0.025 << true << QStringList();
+    QTest::newRow("tiny limits") << 4u << 0.0001 << 0.0001 << 0.0001 << true << QStringList();
+    QTest::newRow("no limits") << 5u << 0.0 << 0.0 << 0.0 << true << QStringList();
+    QTest::newRow("an L with a cut-out left open") << 6u << 0.1 << 0.01 << 0.1 << false << QStringList();
+    QTest::newRow("a few odd probes among many") << 7u << 0.1 << 0.01 << 0.1 << false
+                                                 << QStringList{"P4000", "P3000", "P2500"};
 }
 
 void CheckInspectTest::randomBoardsAgainstPairByPair()
@@ -394,7 +599,9 @@ void CheckInspectTest::randomBoardsAgainstPairByPair()
     QFETCH(double, edge);
     QFETCH(double, touch);
     QFETCH(double, defaultProbe);
-    const BoardPlan board = RandomBoard(seed);
+    QFETCH(bool, square);
+    QFETCH(QStringList, odd);
+    const BoardPlan board = RandomBoard(seed, square, odd);
     const QJsonObject check =
         CheckJson(Write(QStringLiteral("random%1").arg(seed), board),
                   {"--unit", "inch", "--edge", QString::number(edge, 'g', 17), "--touch",
@@ -451,12 +658,16 @@ void CheckInspectTest::badOptionsAndBoards_data()
     QTest::newRow("a limit that is no number") << QStringList{"--check", "--touch", "0.1in"}
                                                << "--touch takes a length of 0 or more in the board unit, not \"0.1in\".";
     QTest::newRow("no value") << QStringList{"--check", "--default-probe"} << "--default-probe needs a value.";
+    QTest::newRow("no cap") << QStringList{"--check", "--max-findings", "0"}
+                            << "--max-findings takes a whole number of 1 or more, not \"0\".";
+    QTest::newRow("a cap that is no whole number") << QStringList{"--check", "--max-findings", "1e6"}
+                                                   << "--max-findings takes a whole number of 1 or more, not \"1e6\".";
     QTest::newRow("a probe without a size") << QStringList{"--check", "--probe", "100MIL"}
                                             << "--probe takes TYPE=SIZE, not \"100MIL\".";
     QTest::newRow("a probe size that is no number") << QStringList{"--check", "--probe", "A=B"}
                                                     << "--probe takes a length of 0 or more in the board unit, not \"B\".";
     QTest::newRow("options without --check") << QStringList{"--edge", "0.2"}
-                                             << "--unit, --edge, --touch, --default-probe and --probe go with --check.";
+                                             << "--unit, --edge, --touch, --default-probe, --probe and --max-findings go with --check.";
     QTest::newRow("two forms at once") << QStringList{"--check", "--coverage"} << "--coverage, --check and --compare go one at a time.";
     QTest::newRow("CSV and JSON") << QStringList{"--check", "--csv", "--json"}
                                   << "--csv goes with --coverage, --check or --compare, in place of --json.";

@@ -24,7 +24,7 @@ bool TakeCheckOption(const QStringList& args, qsizetype& i, CheckOptions& option
     const QString& option = args[i];
     const bool ours = option == QLatin1String("--unit") || option == QLatin1String("--edge") ||
                       option == QLatin1String("--touch") || option == QLatin1String("--default-probe") ||
-                      option == QLatin1String("--probe");
+                      option == QLatin1String("--probe") || option == QLatin1String("--max-findings");
     if (!ours)
         return false;
     options.any = true;
@@ -37,6 +37,13 @@ bool TakeCheckOption(const QStringList& args, qsizetype& i, CheckOptions& option
         options.unit = UnitNamed(value);
         if (!options.unit)
             error = QStringLiteral("--unit takes inch, mil or mm, not \"%1\".").arg(value);
+    } else if (option == QLatin1String("--max-findings")) {
+        bool ok = false;
+        const qulonglong cap = value.toULongLong(&ok);
+        if (ok && cap > 0)
+            options.maxFindings = size_t(cap);
+        else
+            error = QStringLiteral("--max-findings takes a whole number of 1 or more, not \"%1\".").arg(value);
     } else if (option == QLatin1String("--probe")) {
         // The last "=" parts the two, so a type may hold one.
         const qsizetype at = value.lastIndexOf(QLatin1Char('='));
@@ -60,5 +67,6 @@ CheckSettings SettingsFor(const CheckBoard& board, const CheckOptions& options)
     settings.touch = options.touch.value_or(settings.touch);
     settings.defaultProbe = options.defaultProbe.value_or(settings.defaultProbe);
     settings.probeSizes = options.probeSizes;
+    settings.maxFindings = options.maxFindings.value_or(settings.maxFindings);
     return settings;
 }

@@ -11,6 +11,7 @@ struct CheckOptions {
     std::optional<BoardUnit> unit;
     std::optional<double> edge, touch, defaultProbe;
     QHash<QString, double> probeSizes;
+    std::optional<size_t> maxFindings;
     bool any = false; // whether any of them was given
 };
 

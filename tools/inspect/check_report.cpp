@@ -60,8 +60,8 @@ QByteArray CheckSummary(const CheckRun& run)
     for (const ProbeType& type : run.result.probeTypes)
         out += "  " + type.type.toUtf8() + "  " +
                (type.size ? Length(*type.size, s) : QStringLiteral("unknown")).toUtf8() +
-               (type.byHand ? " (given)" : "") + ", " + QByteArray::number(type.nails) +
-               (type.nails == 1 ? " nail\n" : " nails\n");
+               (type.byHand ? " (given)" : "") + (type.implausible ? ", implausible: over 500 mil" : "") + ", " +
+               QByteArray::number(type.nails) + (type.nails == 1 ? " nail\n" : " nails\n");
     line("Summary", CheckSummaryLine(run.board, run.result));
     for (const Finding& f : run.result.findings) {
         QString text = RuleName(f.rule);
@@ -91,7 +91,8 @@ QByteArray CheckJson(const CheckRun& run)
         out += (i ? ",\n    " : "\n    ");
         out += "{\"type\": " + JsonString(type.type) +
                ", \"size\": " + (type.size ? ExactNumber(*type.size) : QByteArray("null")) +
-               ", \"nails\": " + QByteArray::number(type.nails) + "}";
+               ", \"nails\": " + QByteArray::number(type.nails) +
+               ", \"implausible\": " + (type.implausible ? "true" : "false") + "}";
     }
     out += r.probeTypes.empty() ? "],\n" : "\n  ],\n";
     out += "  \"findings\": [";
@@ -102,7 +103,12 @@ QByteArray CheckJson(const CheckRun& run)
     for (Rule rule : Rules)
         out += (rule == Rules.front() ? "" : ", ") + JsonString(RuleName(rule)) + ": " +
                QByteArray::number(qlonglong(r.counts[size_t(rule)]));
-    return out + "}\n}\n";
+    out += "},\n";
+    QStringList stopped;
+    for (Rule rule : Rules)
+        if (r.truncated[size_t(rule)])
+            stopped << RuleName(rule);
+    return out + "  \"truncated\": " + JsonStrings(stopped) + "\n}\n";
 }
 
 QByteArray CheckCsv(const CheckRun& run)

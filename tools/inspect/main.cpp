@@ -2,7 +2,7 @@
 // quillon-inspect BOARD.qn [--canvas WxH] [--json]
 // quillon-inspect BOARD.qn --coverage [--json | --csv]
 // quillon-inspect BOARD.qn --check [--json | --csv] [--unit U] [--edge X] [--touch X]
-//                 [--default-probe X] [--probe TYPE=SIZE]...
+//                 [--default-probe X] [--probe TYPE=SIZE]... [--max-findings N]
 // quillon-inspect BOARD.qn --compare OTHER.qn [--json | --csv] [--tolerance T]
 // Loads a board file as the viewer does, centres it on the canvas and reports the model,
 // which of the board's nets the fixture's nails reach, what the fixture check finds, or
@@ -36,6 +36,7 @@ const char Usage[] =
     "       quillon-inspect BOARD.qn --coverage [--json | --csv]\n"
     "       quillon-inspect BOARD.qn --check [--json | --csv] [--unit inch|mil|mm] [--edge X]\n"
     "                       [--touch X] [--default-probe X] [--probe TYPE=SIZE]...\n"
+    "                       [--max-findings N]\n"
     "       quillon-inspect BOARD.qn --compare OTHER.qn [--json | --csv] [--tolerance T]\n"
     "Loads a board file, fits it to a canvas of W x H twips (default 8895x6135), centres it\n"
     "and prints a summary, or with --json the whole model.\n"
@@ -49,7 +50,8 @@ const char Usage[] =
     "the limits default to an edge clearance of 0.1 inch, a touch radius of 0.01 inch and\n"
     "a default probe of 0.1 inch, and X and SIZE are in the board unit. A probe's size\n"
     "comes from its type (\"100MIL\", \"P50\": mils; \"1.27MM\": millimetres) unless\n"
-    "--probe gives it.\n"
+    "--probe gives it. A rule lists its first N findings at most (default 1000000) and\n"
+    "is then named as stopped.\n"
     "--compare prints what changed from BOARD to OTHER: nails and pins added, removed or\n"
     "changed (moved, side or layer, net, type, grid), parts added or removed and nets the\n"
     "nails reach on one board only; --json one object, --csv one line per difference.\n"
@@ -153,7 +155,7 @@ int main(int argc, char* argv[])
     if (tolerance && !compare)
         return refuse("quillon-inspect: --tolerance goes with --compare.");
     if (checkOptions.any && !check)
-        return refuse("quillon-inspect: --unit, --edge, --touch, --default-probe and --probe go with --check.");
+        return refuse("quillon-inspect: --unit, --edge, --touch, --default-probe, --probe and --max-findings go with --check.");
 
     BoardModel model, other;
     ConsoleDialogs dialogs;
@@ -194,12 +196,6 @@ int main(int argc, char* argv[])
                 Error(QStringLiteral("quillon-inspect: no nail has the type \"%1\" that --probe sizes.").arg(it.key()));
         const CheckSettings settings = SettingsFor(board, checkOptions);
         const CheckResult result = CheckFixture(board, settings);
-        if (!result.complete) {
-            Error(QStringLiteral("quillon-inspect: the check stopped at %1 findings of one rule; a fixture with "
-                                 "that many is not one the check can list whole.")
-                      .arg(MaxFindingsPerRule));
-            return 1;
-        }
         const CheckRun run{board, settings, result};
         out = json ? CheckJson(run) : csv ? CheckCsv(run) : CheckSummary(run);
     } else if (compare) {
