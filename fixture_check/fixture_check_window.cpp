@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -160,6 +161,11 @@ FixtureCheckWindow::~FixtureCheckWindow()
     // handed in as they go, and must not check a board already gone.
     for (QObject* control : findChildren<QObject*>())
         disconnect(control, nullptr, this, nullptr);
+    if (running_) {
+        disconnect(running_, nullptr, this, nullptr);
+        running_->wait();
+        delete running_;
+    }
 }
 
 QDoubleSpinBox* FixtureCheckWindow::AddLimit(const QString& name)
@@ -175,9 +181,10 @@ QDoubleSpinBox* FixtureCheckWindow::AddLimit(const QString& name)
 void FixtureCheckWindow::Fill(const BoardModel& board)
 {
     findings_->Show(nullptr, nullptr);
-    checker_.reset();
-    board_ = std::make_unique<CheckBoard>(TakeCheckBoard(board, NameOrder::Natural));
-    checker_ = std::make_unique<FixtureChecker>(*board_);
+    result_ = {};
+    lblSummary->setText(QStringLiteral("Checking..."));
+    checker_ = std::make_shared<BoardChecker>(TakeCheckBoard(board, NameOrder::Natural));
+    board_ = &checker_->board;
     // The lengths set for the board before stay; the unit is this board's.
     const CheckSettings guessed = DefaultCheckSettings(*board_);
     settings_ = std::exchange(filled_, true) ? InUnit(settings_, guessed.unit) : guessed;
@@ -208,11 +215,37 @@ void FixtureCheckWindow::Recheck()
 {
     if (!checker_)
         return;
-    findings_->Show(nullptr, nullptr);
-    result_ = checker_->Check(settings_);
-    probeTypes_->Show(result_.probeTypes, settings_.unit);
-    lblSummary->setText(CheckSummaryLine(*board_, result_));
-    findings_->Show(board_.get(), &result_);
+    ++asked_;
+    if (!running_)
+        StartCheck();
+}
+
+void FixtureCheckWindow::StartCheck()
+{
+    // The thread reads only its own copies and the checker, which no other thread touches
+    // while it runs; what it found comes back here, on the interface thread, once it ends.
+    // The program's pool is no help: its runs hold the caller until they end.
+    auto found = std::make_shared<CheckResult>();
+    const uint64_t check = asked_;
+    running_ = QThread::create([checker = checker_, settings = settings_, found] {
+        *found = checker->checker.Check(settings);
+    });
+    connect(running_, &QThread::finished, this, [this, check, found, checker = checker_] {
+        running_->deleteLater();
+        running_ = nullptr;
+        if (check != asked_) {
+            StartCheck();
+            return;
+        }
+        shown_ = check;
+        findings_->Show(nullptr, nullptr);
+        result_ = std::move(*found);
+        probeTypes_->Show(result_.probeTypes, settings_.unit);
+        lblSummary->setText(CheckSummaryLine(*board_, result_));
+        findings_->Show(board_, &result_);
+        emit Checked();
+    });
+    running_->start();
 }
 
 void FixtureCheckWindow::ShowFindingOnBoard(const QModelIndex& index)

@@ -3,13 +3,14 @@
 // "Fixture Check": can the fixture be drilled, and does every nail touch its own net?
 // Above, the board unit, the three limits and the probe types with their sizes; below,
 // the summary and the findings with a filter, sortable columns and "Save as CSV...". A
-// change of any setting checks again at once; activating a finding shows it on the main
-// window as the finds would. Modeless, owned by the main window, checking each board
-// loaded.
+// change of any setting checks again at once, off the interface thread, and shows what it
+// found when done; activating a finding shows it on the main window as the finds would.
+// Modeless, owned by the main window, checking each board loaded.
 #include "fixture_check/fixture_check.h"
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <optional>
 
 class Dialogs;
@@ -21,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QThread;
 struct BoardModel;
 struct Viewer;
 
@@ -41,7 +43,16 @@ public:
     void Present();
 
     const CheckSettings& Settings() const { return settings_; }
+    // What the last check shown found: until Checking() ends, perhaps not the settings'.
     const CheckResult& Result() const { return result_; }
+    // Whether a check is on its way, to be shown.
+    bool Checking() const { return asked_ != shown_; }
+
+signals:
+    // A check was shown: the summary, the findings and the probe types are its.
+    void Checked();
+
+public:
 
     QComboBox* cboUnit = nullptr;
     QLabel* lblGuessed = nullptr; // "guessed from the board's size", while it is
@@ -62,18 +73,31 @@ private:
     QDoubleSpinBox* AddLimit(const QString& name);
     // The settings into the controls, which tell nothing back meanwhile.
     void ShowSettings();
-    // Checks again with the settings as they are and shows what it found.
+    // Checks again with the settings as they are, and shows what it found once it is done.
     void Recheck();
+    // Starts the check asked for last, on a thread of its own.
+    void StartCheck();
     void ShowFindingOnBoard(const QModelIndex& index);
 
     Dialogs& dialogs_;
     RunOnBoard run_;
     ProbeTypesModel* probeTypes_ = nullptr;
     FindingsTableModel* findings_ = nullptr;
-    std::unique_ptr<CheckBoard> board_;
-    std::unique_ptr<FixtureChecker> checker_;
+    // The board and its checker, shared with a check still running when the next board
+    // comes; the findings shown read the board.
+    struct BoardChecker {
+        explicit BoardChecker(CheckBoard taken) : board(std::move(taken)) {}
+        CheckBoard board;
+        FixtureChecker checker{board};
+    };
+    std::shared_ptr<BoardChecker> checker_;
+    const CheckBoard* board_ = nullptr;
     CheckSettings settings_;
     CheckResult result_;
+    // One check runs at a time: a change meanwhile is checked once it ends, and what it
+    // found, no longer what the settings say, is not shown.
+    QThread* running_ = nullptr;
+    uint64_t asked_ = 0, shown_ = 0; // checks asked for, and the last one shown
     bool filled_ = false;  // a board has been checked: its settings carry over
     bool showing_ = false; // the controls are being set from the settings
 };

@@ -56,7 +56,8 @@ QVariant ProbeTypesModel::data(const QModelIndex& index, int role) const
         if (!type.size)
             return QStringLiteral("unknown: the default");
         return LengthText(*type.size) + QLatin1Char(' ') + UnitName(unit_) +
-               (type.byHand ? QStringLiteral(" (given)") : QString());
+               (type.byHand ? QStringLiteral(" (given)") : QString()) +
+               (type.implausible ? QStringLiteral(", implausible: over 500 mil") : QString());
     default:
         return QString::number(type.nails);
     }

@@ -2,7 +2,8 @@
 // The Fixture Check window on the main window, through real Qt events: the key K and the
 // menu item, the summary, settings changed by keyboard, a probe size given by hand, a
 // finding activated (its marks and view compared with those of the finds), the window
-// following a new board, and the findings saved as shown.
+// following a new board, the findings saved as shown, and checks run off the interface
+// thread with only the last one shown.
 #include "display/viewer.h"
 #include "fixture_check/findings_table_model.h"
 #include "fixture_check/fixture_check_window.h"
@@ -23,17 +24,24 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
+
+// Whether the check running off the interface thread has been shown.
+bool Settled(const FixtureCheckWindow& check)
+{
+    return QTest::qWaitFor([&check] { return !check.Checking(); });
+}
 
 FixtureCheckWindow* OpenCheck(Form1& form, const QString& board)
 {
     form.OpenBoard(board);
     PressOnMainWindow(form, Qt::Key_K);
     auto* check = form.findChild<FixtureCheckWindow*>();
-    if (check && !QTest::qWaitForWindowActive(check))
+    if (check && (!QTest::qWaitForWindowActive(check) || !Settled(*check)))
         return nullptr;
     return check;
 }
@@ -86,6 +94,7 @@ private slots:
     void savedAsShown();
     void filterAndSort();
     void closedWhileASizeIsTyped();
+    void checksRunOffTheInterfaceThreadAndTheLastIsShown();
 
 private:
     QTemporaryDir dir_;
@@ -143,10 +152,12 @@ void FixtureCheckWindowTest::settingsCheckAgainAtOnce()
     QVERIFY(check);
     TypeLength(check->txtTouch, QStringLiteral("0.02"));
     QCOMPARE(check->Settings().touch, 0.02);
+    QVERIFY(Settled(*check));
     QVERIFY2(check->lblSummary->text().contains(QStringLiteral("4 on another net")), qPrintable(check->lblSummary->text()));
     QVERIFY(Column(check->lstFindings, FindingsTableModel::Nails).contains(QStringLiteral("N7")));
 
     TypeLength(check->txtEdge, QStringLiteral("0.1002"));
+    QVERIFY(Settled(*check));
     QVERIFY2(check->lblSummary->text().contains(QStringLiteral("5 edge")), qPrintable(check->lblSummary->text()));
 
     // Another unit: the same lengths in it, no longer guessed; 5 mm is a small board.
@@ -158,6 +169,7 @@ void FixtureCheckWindowTest::settingsCheckAgainAtOnce()
     QCOMPARE(check->Settings().touch, 0.508);
     QCOMPARE(check->txtTouch->text(), QStringLiteral("0.508 mm"));
     QCOMPARE(check->Settings().edge, 2.54508);
+    QVERIFY(Settled(*check));
     QVERIFY(check->Result().counts[size_t(Rule::Pitch)] > 4);
 }
 
@@ -176,8 +188,10 @@ void FixtureCheckWindowTest::aProbeSizeGivenByHand()
     QTest::keyClicks(editor, QStringLiteral("1.5"));
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate hands the size in once the key is handled.
+    // An implausible size is flagged beside it.
     QTRY_COMPARE(types->model()->index(spring, ProbeTypesModel::Size).data().toString(),
-                 QStringLiteral("1.5 inch (given)"));
+                 QStringLiteral("1.5 inch (given), implausible: over 500 mil"));
+    QVERIFY(Settled(*check));
     // Sized, SPRING is no longer unknown, and its 1.5 inch reaches DUP and N3.
     QCOMPARE(check->Result().counts[size_t(Rule::UnknownType)], 0);
     QCOMPARE(check->Result().counts[size_t(Rule::Pitch)], 6);
@@ -237,6 +251,7 @@ void FixtureCheckWindowTest::theWindowFollowsTheBoard()
 
     // The board in millimetres: its unit guessed afresh, the touch radius the same length.
     s.form->OpenBoard(millimetres_);
+    QVERIFY(Settled(*check));
     QCOMPARE(check->cboUnit->currentText(), QStringLiteral("mm"));
     QVERIFY(check->lblGuessed->isVisible());
     QCOMPARE(check->Settings().touch, 0.508);
@@ -338,6 +353,37 @@ void FixtureCheckWindowTest::closedWhileASizeIsTyped()
     QPointer<FixtureCheckWindow> gone = check;
     s.reset();
     QVERIFY(gone.isNull());
+}
+
+void FixtureCheckWindowTest::checksRunOffTheInterfaceThreadAndTheLastIsShown()
+{
+    ShownForm s;
+    FixtureCheckWindow* check = OpenCheck(*s.form, inches_);
+    QVERIFY(check);
+    QSignalSpy shown(check, &FixtureCheckWindow::Checked);
+    // Two edge clearances typed one after the other: the first check has not been shown
+    // when the second is asked for, so it never is.
+    TypeLength(check->txtEdge, QStringLiteral("0.3"));
+    QVERIFY(check->Checking());
+    QCOMPARE(check->Result().findings.size(), size_t(13));
+    TypeLength(check->txtEdge, QStringLiteral("0.1002"));
+    QVERIFY(Settled(*check));
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(check->lblSummary->text().contains(QStringLiteral("5 edge")), qPrintable(check->lblSummary->text()));
+    for (const Finding& f : check->Result().findings)
+        if (f.rule == Rule::Edge)
+            QCOMPARE(f.limit, 0.1002);
+
+    // A check perhaps still running when the board changes: the new board's is the one
+    // that stays (the load lets events through, so the old one may have been shown).
+    TypeLength(check->txtTouch, QStringLiteral("0.02"));
+    s.form->OpenBoard(millimetres_);
+    QVERIFY(Settled(*check));
+    QVERIFY(shown.size() >= 2);
+    QCOMPARE(check->Settings().unit, BoardUnit::Millimetre);
+    for (const Finding& f : check->Result().findings)
+        if (f.rule == Rule::OtherNet)
+            QCOMPARE(f.limit, 0.508);
 }
 
 QTEST_MAIN(FixtureCheckWindowTest)
