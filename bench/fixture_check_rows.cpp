@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <memory>
 
 Samples WholeCheck(const Viewer& viewer, int runs)
@@ -30,8 +31,11 @@ void FixtureCheckRows(const Viewer& viewer, Dialogs& dialogs, const QString& nam
               huge ? Verdict(whole.Median() <= 0.25 * open.Median()) : QString()});
 
     std::unique_ptr<FixtureCheckWindow> window;
+    // Until the check running off the interface thread is shown.
     const auto paint = [&window] {
         QCoreApplication::processEvents();
+        while (window->Checking())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window->repaint();
     };
     const Samples shown = Measure(
@@ -68,4 +72,48 @@ void FixtureCheckRows(const Viewer& viewer, Dialogs& dialogs, const QString& nam
     });
     PrintRow({name, QStringLiteral("fixture check: unit changed"), unit, std::nullopt,
               huge ? QStringLiteral("<=100 ms") : QString(), huge ? Verdict(unit.Median() <= 100) : QString()});
+    if (huge)
+        OddProbeRows(runs);
+}
+
+namespace {
+
+// 141 x 141 nails of 100 mil, 0.1 inch apart, and perhaps one of them a "P4000" (4 inches)
+// in the middle.
+BoardModel NailGrid(bool oddOne)
+{
+    BoardModel model;
+    constexpr int side = 141;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column) {
+            const bool odd = oddOne && row == side / 2 && column == side / 2;
+            NailRecord nail;
+            nail.x = column * 0.1;
+            nail.y = row * 0.1;
+            nail.nail = QStringLiteral("N%1").arg(row * side + column + 1, 5, 10, QLatin1Char('0'));
+            nail.type = odd ? QStringLiteral("P4000") : QStringLiteral("100MIL");
+            model.TopNails.push_back(nail);
+            model.TopNailsInFile.push_back({nail.x, nail.y});
+        }
+    return model;
+}
+
+} // namespace
+
+void OddProbeRows(int runs)
+{
+    const auto check = [runs](const BoardModel& model) {
+        const CheckBoard board = TakeCheckBoard(model, NameOrder::Natural);
+        const CheckSettings settings = DefaultCheckSettings(board, BoardUnit::Inch);
+        return Measure(runs, [&] {
+            if (CheckFixture(board, settings).findings.size() > 100'000)
+                std::printf("|       | (too many findings)\n");
+        });
+    };
+    const BoardModel even = NailGrid(false), odd = NailGrid(true);
+    const Samples plain = check(even);
+    PrintRow({QStringLiteral("grid"), QStringLiteral("fixture check: 141 x 141 nails"), plain, std::nullopt, {}, {}});
+    const Samples withOdd = check(odd);
+    PrintRow({QStringLiteral("grid"), QStringLiteral("fixture check: and one P4000"), withOdd, plain,
+              QStringLiteral("<=3x without it"), Verdict(withOdd.Median() <= 3 * plain.Median())});
 }
