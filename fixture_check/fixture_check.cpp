@@ -4,6 +4,7 @@
 #include "fixture_check/probe_size.h"
 #include "fixture_check/rules.h"
 #include <algorithm>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -69,19 +70,27 @@ void ListInOrder(const CheckBoard& board, const std::vector<Finding>& found, std
 bool ListNailByNail(const CheckBoard& board, size_t cap, const FindForNail& find, std::vector<Finding>& out)
 {
     std::vector<Finding> found;
+    // Where each nail's own lie in `found`, once looked at.
+    constexpr size_t notYet = std::numeric_limits<size_t>::max();
+    std::vector<std::pair<size_t, size_t>> own(board.nails.size(), {notYet, notYet});
     for (const uint32_t i : board.nearby) {
+        const size_t first = found.size();
         find(i, found);
+        own[i] = {first, found.size()};
         if (found.size() <= cap)
             continue;
-        // Too many: found again in listed order, so that those kept are the first listed.
-        found.clear();
+        // Too many: those kept are the first listed, each nail's found again only when it
+        // was not looked at yet.
+        const size_t before = out.size();
         for (const uint32_t j : board.listed) {
-            find(j, found);
-            if (found.size() > cap)
+            if (out.size() - before > cap)
                 break;
+            if (own[j].first == notYet)
+                find(j, out);
+            else
+                out.insert(out.end(), found.begin() + ptrdiff_t(own[j].first), found.begin() + ptrdiff_t(own[j].second));
         }
-        found.resize(cap);
-        out.insert(out.end(), found.begin(), found.end());
+        out.resize(before + cap);
         return false;
     }
     ListInOrder(board, found, out);
