@@ -151,6 +151,13 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
         Recheck();
     });
 
+    // One thread checks, for as long as the window lasts: the program's pool is no help,
+    // its runs hold the caller until they end.
+    onWorker_ = new QObject;
+    onWorker_->moveToThread(&worker_);
+    connect(&worker_, &QThread::finished, onWorker_, &QObject::deleteLater);
+    worker_.start();
+
     const QFontMetrics metrics = fontMetrics();
     resize(metrics.averageCharWidth() * 100, metrics.height() * 36);
 }
@@ -161,11 +168,9 @@ FixtureCheckWindow::~FixtureCheckWindow()
     // handed in as they go, and must not check a board already gone.
     for (QObject* control : findChildren<QObject*>())
         disconnect(control, nullptr, this, nullptr);
-    if (running_) {
-        disconnect(running_, nullptr, this, nullptr);
-        running_->wait();
-        delete running_;
-    }
+    // A check under way ends first; none is shown.
+    worker_.quit();
+    worker_.wait();
 }
 
 QDoubleSpinBox* FixtureCheckWindow::AddLimit(const QString& name)
@@ -222,30 +227,32 @@ void FixtureCheckWindow::Recheck()
 
 void FixtureCheckWindow::StartCheck()
 {
-    // The thread reads only its own copies and the checker, which no other thread touches
-    // while it runs; what it found comes back here, on the interface thread, once it ends.
-    // The program's pool is no help: its runs hold the caller until they end.
-    auto found = std::make_shared<CheckResult>();
+    // The worker reads only its own copies and the checker, which nothing else touches
+    // while it runs; what it found comes back to be shown on the interface thread.
+    running_ = true;
     const uint64_t check = asked_;
-    running_ = QThread::create([checker = checker_, settings = settings_, found] {
-        *found = checker->checker.Check(settings);
-    });
-    connect(running_, &QThread::finished, this, [this, check, found, checker = checker_] {
-        running_->deleteLater();
-        running_ = nullptr;
-        if (check != asked_) {
-            StartCheck();
-            return;
-        }
-        shown_ = check;
-        findings_->Show(nullptr, nullptr);
-        result_ = std::move(*found);
-        probeTypes_->Show(result_.probeTypes, settings_.unit);
-        lblSummary->setText(CheckSummaryLine(*board_, result_));
-        findings_->Show(board_, &result_);
-        emit Checked();
-    });
-    running_->start();
+    QMetaObject::invokeMethod(onWorker_, [this, check, checker = checker_, settings = settings_] {
+        CheckResult found = checker->checker.Check(settings);
+        QMetaObject::invokeMethod(
+            this, [this, check, checker, found = std::move(found)]() mutable { Show(check, std::move(found)); },
+            Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void FixtureCheckWindow::Show(uint64_t check, CheckResult found)
+{
+    running_ = false;
+    if (check != asked_) {
+        StartCheck();
+        return;
+    }
+    shown_ = check;
+    findings_->Show(nullptr, nullptr);
+    result_ = std::move(found);
+    probeTypes_->Show(result_.probeTypes, settings_.unit);
+    lblSummary->setText(CheckSummaryLine(*board_, result_));
+    findings_->Show(board_, &result_);
+    emit Checked();
 }
 
 void FixtureCheckWindow::ShowFindingOnBoard(const QModelIndex& index)

@@ -7,6 +7,7 @@
 // found when done; activating a finding shows it on the main window as the finds would.
 // Modeless, owned by the main window, checking each board loaded.
 #include "fixture_check/fixture_check.h"
+#include <QThread>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QThread;
 struct BoardModel;
 struct Viewer;
 
@@ -75,8 +75,11 @@ private:
     void ShowSettings();
     // Checks again with the settings as they are, and shows what it found once it is done.
     void Recheck();
-    // Starts the check asked for last, on a thread of its own.
+    // Starts the check asked for last, on the window's own thread.
     void StartCheck();
+    // What a check found, once it ends: shown when it is the last asked for, else the last
+    // is started.
+    void Show(uint64_t check, CheckResult found);
     void ShowFindingOnBoard(const QModelIndex& index);
 
     Dialogs& dialogs_;
@@ -96,7 +99,9 @@ private:
     CheckResult result_;
     // One check runs at a time: a change meanwhile is checked once it ends, and what it
     // found, no longer what the settings say, is not shown.
-    QThread* running_ = nullptr;
+    QThread worker_;
+    QObject* onWorker_ = nullptr; // lives on worker_
+    bool running_ = false;
     uint64_t asked_ = 0, shown_ = 0; // checks asked for, and the last one shown
     bool filled_ = false;  // a board has been checked: its settings carry over
     bool showing_ = false; // the controls are being set from the settings

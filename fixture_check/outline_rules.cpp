@@ -60,8 +60,10 @@ void CheckOutline(const CheckBoard& board, double edge, std::vector<Finding>& ou
     const auto onBoard = [&](double x, double y) {
         if (x < minX->x || x > maxX->x || y < minY->y || y > maxY->y)
             return false;
-        // Inside by the even-odd rule, or on the outline itself.
-        return boxOnly || shape.Crossings(x, y) % 2 == 1 || shape.Nearest(x, y, 2 * on) <= on;
+        // Inside by the even-odd rule, or on the outline itself. Every run being closed,
+        // a ray either way crosses as often, but the shorter one meets fewer segments.
+        const bool growing = maxX->x - x <= x - minX->x;
+        return boxOnly || shape.Crossings(x, y, growing) % 2 == 1 || shape.Nearest(x, y, 2 * on) <= on;
     };
     std::vector<Finding> off, close;
     for (uint32_t i = 0; i < board.nails.size(); ++i) {

@@ -86,7 +86,7 @@ double SegmentTree::Nearest(double x, double y, double bound) const
     return best;
 }
 
-uint32_t SegmentTree::Crossings(double x, double y) const
+uint32_t SegmentTree::Crossings(double x, double y, bool growing) const
 {
     uint32_t crossings = 0;
     if (nodes_.empty())
@@ -97,12 +97,15 @@ uint32_t SegmentTree::Crossings(double x, double y) const
     while (depth > 0) {
         const Node& node = nodes_[stack[--depth]];
         // Only boxes the ray passes through.
-        if (y < node.y0 || y > node.y1 || node.x1 < x)
+        if (y < node.y0 || y > node.y1 || (growing ? node.x1 < x : node.x0 > x))
             continue;
         if (node.count <= LeafSize) {
             for (uint32_t k = node.first; k < node.first + node.count; ++k) {
                 const Segment& s = segments_[k];
-                if ((s.ay > y) != (s.by > y) && x < s.ax + (y - s.ay) * (s.bx - s.ax) / (s.by - s.ay))
+                if ((s.ay > y) == (s.by > y))
+                    continue;
+                const double at = s.ax + (y - s.ay) * (s.bx - s.ax) / (s.by - s.ay);
+                if (growing ? x < at : x > at)
                     ++crossings;
             }
             continue;

@@ -19,10 +19,10 @@ public:
     // The distance from (x, y) to the nearest segment, when it is below `bound`; otherwise
     // `bound` or more.
     double Nearest(double x, double y, double bound) const;
-    // How many segments the ray from (x, y) towards growing x crosses, a segment's lower
-    // end counted as above the ray and its upper end not, so that a ray through a corner
-    // counts it once and a level segment never.
-    uint32_t Crossings(double x, double y) const;
+    // How many segments the ray from (x, y) towards growing x, or falling x, crosses: a
+    // segment's lower end counted as above the ray and its upper end not, so that a ray
+    // through a corner counts it once and a level segment never.
+    uint32_t Crossings(double x, double y, bool growing) const;
 
 private:
     struct Node {
