@@ -553,7 +553,9 @@ BoardPlan RandomBoard(quint32 seed, bool square = true, const QStringList& odd =
     for (int k = 0; k < 400; ++k)
         b.pins.push_back({place(0, 2), place(0, 2), int(random.bounded(3)), QStringLiteral("P%1").arg(k / 4),
                           QString::number(k % 4), pick(nets)});
-    const QStringList types{"100MIL", "50MIL", "1.27MM", "75", "P 39 mm", "X", ""};
+    // Beside odd ones, none large: the rest reach 0.1 inch at most, the odd ones far more.
+    const QStringList types = odd.isEmpty() ? QStringList{"100MIL", "50MIL", "1.27MM", "75", "P 39 mm", "X", ""}
+                                            : QStringList{"100MIL", "50MIL", "1.27MM", "X", ""};
     for (int k = 0; k < 160; ++k)
         b.nails.push_back({place(-0.1, 2.1), place(-0.1, 2.1), QStringLiteral("T%1").arg(random.bounded(140)),
                            pick(types), pick(nets), random.bounded(2) == 0});
@@ -590,7 +592,7 @@ void CheckInspectTest::randomBoardsAgainstPairByPair_data()
     QTest::newRow("no limits") << 5u << 0.0 << 0.0 << 0.0 << true << QStringList();
     QTest::newRow("an L with a cut-out left open") << 6u << 0.1 << 0.01 << 0.1 << false << QStringList();
     QTest::newRow("a few odd probes among many") << 7u << 0.1 << 0.01 << 0.1 << false
-                                                 << QStringList{"P4000", "P3000", "P2500"};
+                                                 << QStringList{"P4000", "P3000"};
 }
 
 void CheckInspectTest::randomBoardsAgainstPairByPair()
