@@ -54,10 +54,12 @@ struct BoardDifferences {
     bool Empty() const;
 };
 
-// Nails are matched by name, the k-th of a name on A (top array first, then bottom, each in
-// array order) with the k-th on B. Pins are matched by part "." name the same way, in the
-// order of the pin table: a layer-0 pin, held by both sides' arrays, once. A pair is moved
-// when its places lie more than `tolerance` apart.
+// Nails are matched by name, in order: top array first, then bottom, each in array order.
+// Within a name, a nail of A takes first the nail of B on the same side at the very same
+// place in the file; the nails of the name left are then matched the k-th on A with the
+// k-th on B. Pins are matched by part "." name the same way, their layer standing for the
+// side, in the order of the pin table: a layer-0 pin, held by both sides' arrays, once. A
+// pair is moved when its places lie more than `tolerance` apart.
 BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double tolerance);
 
 // The pins of a board in the order of the pin table, each once. The sides' arrays keep
