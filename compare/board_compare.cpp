@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compare/board_compare.h"
 
+#include "compare/compare_units.h"
 #include "compare/pair_records.h"
 #include "lists/board_lists.h"
 #include "lists/name_order.h"
@@ -289,5 +290,6 @@ BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double 
     out.partsAdded = OnlyIn(partsB, partsA);
     out.partsRemoved = OnlyIn(partsA, partsB);
     CompareCoverageOf(a, b, out);
+    out.warnings = UnitWarnings(a, b);
     return out;
 }

@@ -51,6 +51,9 @@ struct BoardDifferences {
     std::vector<ChangedRecord> pinsChanged;
     QStringList partsAdded, partsRemoved;
     CompareCoverage coverage;
+    // What the user should know before trusting the rest: the boards' units differ.
+    QStringList warnings;
+    // Nothing added, removed or changed; warnings aside.
     bool Empty() const;
 };
 

@@ -4,6 +4,7 @@
 // boards' own descriptions; the CSV and summary forms; bad options and boards.
 #include "tests/board/board_plan.h"
 #include "tests/board/run_inspect.h"
+#include "tests/compare/unit_board.h"
 #include <QDir>
 #include <QHash>
 #include <QJsonArray>
@@ -397,6 +398,8 @@ private slots:
     void randomPairsAgainstReference();
     void aGeneratedRevision();
     void csvAndSummary();
+    void unitsThatDifferAreSaid_data();
+    void unitsThatDifferAreSaid();
     void badOptionsAndBoards_data();
     void badOptionsAndBoards();
 
@@ -659,6 +662,38 @@ void CompareInspectTest::csvAndSummary()
     const InspectOutput itself = RunInspect({base_, "--compare", base_});
     QCOMPARE(itself.status, 0);
     QVERIFY(QString::fromUtf8(itself.out).endsWith(QLatin1String("No differences\n")));
+}
+
+void CompareInspectTest::unitsThatDifferAreSaid_data()
+{
+    QTest::addColumn<double>("scaleA");
+    QTest::addColumn<double>("scaleB");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("the board against itself") << 1.0 << 1.0 << QStringList{};
+    QTest::newRow("against itself in mils")
+        << 1.0 << MilPerMm << QStringList{"B seems to be in mil, A in mm: places are compared as stored"};
+    QTest::newRow("inches against millimetres")
+        << 1 / 25.4 << 1.0 << QStringList{"B seems to be in mm, A in inches: places are compared as stored"};
+    QTest::newRow("both in mils") << MilPerMm << MilPerMm << QStringList{};
+}
+
+void CompareInspectTest::unitsThatDifferAreSaid()
+{
+    QFETCH(double, scaleA);
+    QFETCH(double, scaleB);
+    QFETCH(QStringList, warnings);
+    const QString a = Write(QStringLiteral("ua%1").arg(++written_), MillimetreBoard().Scaled(scaleA));
+    const QString b = Write(QStringLiteral("ub%1").arg(written_), MillimetreBoard().Scaled(scaleB));
+    const InspectOutput json = RunInspect({a, "--compare", b, "--json"});
+    QCOMPARE(json.status, 0);
+    const QJsonObject c = QJsonDocument::fromJson(json.out).object();
+    QVERIFY(c[QStringLiteral("warnings")].isArray());
+    QCOMPARE(Strings(c[QStringLiteral("warnings")]), warnings);
+    // The summary says it under its first line.
+    const InspectOutput summary = RunInspect({a, "--compare", b});
+    QCOMPARE(summary.status, 0);
+    const QStringList lines = QString::fromUtf8(summary.out).split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(1, warnings.size() + 1), warnings + QStringList{"Tolerance 0"});
 }
 
 void CompareInspectTest::badOptionsAndBoards_data()
