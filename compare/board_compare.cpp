@@ -280,7 +280,9 @@ const FilePlace& PinPlace(const BoardContents& board, RecordRef ref)
     return (ref.top ? board.TopPinsInFile : board.BottomPinsInFile)[ref.index];
 }
 
-BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double tolerance)
+namespace {
+
+BoardDifferences CompareRecords(const BoardModel& a, const BoardModel& b, double tolerance)
 {
     BoardDifferences out;
     out.tolerance = tolerance;
@@ -290,6 +292,22 @@ BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double 
     out.partsAdded = OnlyIn(partsB, partsA);
     out.partsRemoved = OnlyIn(partsA, partsB);
     CompareCoverageOf(a, b, out);
+    return out;
+}
+
+} // namespace
+
+BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double tolerance)
+{
+    BoardDifferences out = CompareRecords(a, b, tolerance);
     out.warnings = UnitWarnings(a, b);
+    return out;
+}
+
+BoardDifferences CompareAgain(const BoardModel& a, const BoardModel& b, double tolerance,
+                              const BoardDifferences& before)
+{
+    BoardDifferences out = CompareRecords(a, b, tolerance);
+    out.warnings = before.warnings;
     return out;
 }

@@ -64,6 +64,10 @@ struct BoardDifferences {
 // side, in the order of the pin table: a layer-0 pin, held by both sides' arrays, once. A
 // pair is moved when its places lie more than `tolerance` apart.
 BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double tolerance);
+// The same boards at another tolerance: the warnings, which depend on the boards alone,
+// are taken from `before` rather than worked out again.
+BoardDifferences CompareAgain(const BoardModel& a, const BoardModel& b, double tolerance,
+                              const BoardDifferences& before);
 
 // The pins of a board in the order of the pin table, each once. The sides' arrays keep
 // that order and share the layer-0 pins; between two of those the table's order of a

@@ -156,9 +156,13 @@ void CompareWindow::Fill(const BoardModel& a)
 
 void CompareWindow::Recompare()
 {
-    if (!a_ || !b_)
+    if (!differences_)
         return;
-    Fill(*a_);
+    // The tables let go of the differences before they go.
+    const std::unique_ptr<BoardDifferences> before = std::move(differences_);
+    ShowDifferences();
+    differences_ = std::make_unique<BoardDifferences>(CompareAgain(*a_, *b_, txtTolerance->value(), *before));
+    ShowDifferences();
     // The marks on the canvas follow.
     if (marking_)
         run_([](Viewer& viewer) { RedrawBoard(viewer); });

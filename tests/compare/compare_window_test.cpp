@@ -390,6 +390,14 @@ void CompareWindowTest::unitsThatDifferAreSaid()
     QTRY_VERIFY(compare->lblWarnings->isVisible());
     QCOMPARE(compare->lblWarnings->text(), QStringLiteral("B seems to be in mil, A in mm: places are compared as stored"));
     QCOMPARE(compare->lblWarnings->accessibleName(), QStringLiteral("Warnings"));
+    // Another tolerance leaves the units as they were.
+    compare->txtTolerance->setFocus();
+    QTest::keyClick(compare->txtTolerance, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(compare->txtTolerance, QStringLiteral("5"));
+    QTest::keyClick(compare->txtTolerance, Qt::Key_Return);
+    QCOMPARE(compare->Differences()->tolerance, 5.0);
+    QVERIFY(compare->lblWarnings->isVisible());
+    QCOMPARE(compare->lblWarnings->text(), QStringLiteral("B seems to be in mil, A in mm: places are compared as stored"));
     s.form->OpenBoard(b);
     QVERIFY(!compare->lblWarnings->isVisible());
     QVERIFY(compare->lblWarnings->text().isEmpty());
