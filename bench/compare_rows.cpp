@@ -48,6 +48,9 @@ void CompareRows(Viewer& viewer, const std::function<void()>& redraw, const std:
               QStringLiteral("<=1.2x opening B alone"), Verdict(compared.Median() <= 1.2 * alone.Median())});
     const Samples comparison = Measure(runs, [&] { CompareBoards(viewer.model, *b, 0); });
     PrintRow({name, figure + QStringLiteral(": the comparison"), comparison, alone, {}, {}});
+    // What the Compare window works out again when its tolerance changes.
+    const Samples again = Measure(runs, [&] { CompareAgain(viewer.model, *b, 0.001, *differences); });
+    PrintRow({name, figure + QStringLiteral(": at another tolerance"), again, comparison, {}, {}});
     std::printf("|       | (%zu nails and %zu pins changed, %zu and %zu added, %zu and %zu removed)\n",
                 differences->nailsChanged.size(), differences->pinsChanged.size(), differences->nailsAdded.size(),
                 differences->pinsAdded.size(), differences->nailsRemoved.size(), differences->pinsRemoved.size());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compare/board_compare.h"
 
+#include "compare/compare_units.h"
+#include "compare/pair_records.h"
 #include "lists/board_lists.h"
 #include "lists/name_order.h"
 #include <QHash>
@@ -26,65 +28,22 @@ size_t HashOf(const PinName& key)
     return qHashMulti(0, key.part, key.name);
 }
 
-// Matches records by key, the k-th of a key on A with the k-th on B. `keyA(i)` and
-// `keyB(j)` give the key of the i-th record of A and the j-th of B in match order, as
-// views of the records' own texts; `matched(i, j)` is told of every pair,
-// `unmatchedA`/`unmatchedB` of every record left.
-template <typename KeyA, typename KeyB, typename Matched, typename LeftA, typename LeftB>
-void MatchInOrder(size_t countA, size_t countB, KeyA keyA, KeyB keyB, Matched matched, LeftA unmatchedA,
-                  LeftB unmatchedB)
+// Tells `matched(i, j)` of every pair, in A's order, then `unmatchedA(i)` of every
+// record of A left and `unmatchedB(j)` of every record of B left, each in its order.
+template <typename Matched, typename LeftA, typename LeftB>
+void ReportPairs(const std::vector<int64_t>& partner, size_t countB, Matched matched, LeftA unmatchedA,
+                 LeftB unmatchedB)
 {
-    // Where both boards list the same keys in the same order, the k-th of each key on A is
-    // the k-th on B at the same place: a revision mostly keeps its order, so that much
-    // needs no table.
-    size_t same = 0;
-    while (same < countA && same < countB && keyA(same) == keyB(same)) {
-        matched(same, same);
-        ++same;
-    }
-    // B's other keys in a table open-addressed by hash, which copies no text: a slot holds
-    // the first record of its key, the others follow through `next`, and `cursor` is the
-    // one the next record of the key on A takes.
-    const size_t restB = countB - same;
-    size_t capacity = 16;
-    while (capacity < 2 * restB)
-        capacity *= 2;
-    const size_t mask = capacity - 1;
-    std::vector<int64_t> first(capacity, -1), last(capacity), cursor(capacity);
-    std::vector<size_t> hashes(capacity);
-    std::vector<int64_t> next(countB, -1);
-    const auto slotOf = [&](const auto& key, size_t hash) {
-        size_t s = hash & mask;
-        while (first[s] >= 0 && !(hashes[s] == hash && keyB(size_t(first[s])) == key))
-            s = (s + 1) & mask;
-        return s;
-    };
-    for (size_t j = same; j < countB; ++j) {
-        const auto key = keyB(j);
-        const size_t hash = HashOf(key);
-        const size_t s = slotOf(key, hash);
-        if (first[s] < 0) {
-            first[s] = cursor[s] = int64_t(j);
-            hashes[s] = hash;
-        } else {
-            next[size_t(last[s])] = int64_t(j);
-        }
-        last[s] = int64_t(j);
-    }
     std::vector<bool> taken(countB, false);
-    for (size_t i = same; i < countA; ++i) {
-        const auto key = keyA(i);
-        const size_t s = slotOf(key, HashOf(key));
-        if (first[s] < 0 || cursor[s] < 0) {
+    for (size_t i = 0; i < partner.size(); ++i) {
+        if (partner[i] < 0) {
             unmatchedA(i);
             continue;
         }
-        const size_t j = size_t(cursor[s]);
-        cursor[s] = next[j];
-        taken[j] = true;
-        matched(i, j);
+        taken[size_t(partner[i])] = true;
+        matched(i, size_t(partner[i]));
     }
-    for (size_t j = same; j < countB; ++j)
+    for (size_t j = 0; j < countB; ++j)
         if (!taken[j])
             unmatchedB(j);
 }
@@ -127,8 +86,17 @@ void CompareNails(const BoardModel& a, const BoardModel& b, BoardDifferences& ou
     const std::vector<RecordRef> nailsA = NailsInOrder(a), nailsB = NailsInOrder(b);
     const auto nameA = [&](size_t i) { return QStringView(NailOf(a, nailsA[i]).nail); };
     const auto nameB = [&](size_t j) { return QStringView(NailOf(b, nailsB[j]).nail); };
-    MatchInOrder(
-        nailsA.size(), nailsB.size(), nameA, nameB,
+    const auto spot = [](const BoardContents& board, const std::vector<RecordRef>& nails) {
+        return [&board, &nails](size_t i) {
+            const FilePlace& place = NailPlace(board, nails[i]);
+            return Spot{nails[i].top ? 1 : 2, place.x, place.y};
+        };
+    };
+    const std::vector<int64_t> partner = PairRecords(nailsA.size(), nailsB.size(), nameA, nameB,
+                                                     [](QStringView name) { return HashOf(name); }, spot(a, nailsA),
+                                                     spot(b, nailsB));
+    ReportPairs(
+        partner, nailsB.size(),
         [&](size_t i, size_t j) {
             const NailRecord &from = NailOf(a, nailsA[i]), &to = NailOf(b, nailsB[j]);
             const double distance = Distance(NailPlace(a, nailsA[i]), NailPlace(b, nailsB[j]));
@@ -162,8 +130,17 @@ void ComparePins(const BoardModel& a, const BoardModel& b, BoardDifferences& out
             return PinName{QStringView(pin.part), QStringView(pin.name)};
         };
     };
-    MatchInOrder(
-        pinsA.size(), pinsB.size(), key(a, pinsA), key(b, pinsB),
+    const auto spot = [](const BoardContents& board, const std::vector<RecordRef>& pins) {
+        return [&board, &pins](size_t i) {
+            const FilePlace& place = PinPlace(board, pins[i]);
+            return Spot{PinOf(board, pins[i]).layer, place.x, place.y};
+        };
+    };
+    const std::vector<int64_t> partner =
+        PairRecords(pinsA.size(), pinsB.size(), key(a, pinsA), key(b, pinsB),
+                    [](const PinName& name) { return HashOf(name); }, spot(a, pinsA), spot(b, pinsB));
+    ReportPairs(
+        partner, pinsB.size(),
         [&](size_t i, size_t j) {
             const PinRecord &from = PinOf(a, pinsA[i]), &to = PinOf(b, pinsB[j]);
             const double distance = Distance(PinPlace(a, pinsA[i]), PinPlace(b, pinsB[j]));
@@ -303,7 +280,9 @@ const FilePlace& PinPlace(const BoardContents& board, RecordRef ref)
     return (ref.top ? board.TopPinsInFile : board.BottomPinsInFile)[ref.index];
 }
 
-BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double tolerance)
+namespace {
+
+BoardDifferences CompareRecords(const BoardModel& a, const BoardModel& b, double tolerance)
 {
     BoardDifferences out;
     out.tolerance = tolerance;
@@ -313,5 +292,22 @@ BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double 
     out.partsAdded = OnlyIn(partsB, partsA);
     out.partsRemoved = OnlyIn(partsA, partsB);
     CompareCoverageOf(a, b, out);
+    return out;
+}
+
+} // namespace
+
+BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double tolerance)
+{
+    BoardDifferences out = CompareRecords(a, b, tolerance);
+    out.warnings = UnitWarnings(a, b);
+    return out;
+}
+
+BoardDifferences CompareAgain(const BoardModel& a, const BoardModel& b, double tolerance,
+                              const BoardDifferences& before)
+{
+    BoardDifferences out = CompareRecords(a, b, tolerance);
+    out.warnings = before.warnings;
     return out;
 }

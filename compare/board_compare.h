@@ -51,14 +51,23 @@ struct BoardDifferences {
     std::vector<ChangedRecord> pinsChanged;
     QStringList partsAdded, partsRemoved;
     CompareCoverage coverage;
+    // What the user should know before trusting the rest: the boards' units differ.
+    QStringList warnings;
+    // Nothing added, removed or changed; warnings aside.
     bool Empty() const;
 };
 
-// Nails are matched by name, the k-th of a name on A (top array first, then bottom, each in
-// array order) with the k-th on B. Pins are matched by part "." name the same way, in the
-// order of the pin table: a layer-0 pin, held by both sides' arrays, once. A pair is moved
-// when its places lie more than `tolerance` apart.
+// Nails are matched by name, in order: top array first, then bottom, each in array order.
+// Within a name, a nail of A takes first the nail of B on the same side at the very same
+// place in the file; the nails of the name left are then matched the k-th on A with the
+// k-th on B. Pins are matched by part "." name the same way, their layer standing for the
+// side, in the order of the pin table: a layer-0 pin, held by both sides' arrays, once. A
+// pair is moved when its places lie more than `tolerance` apart.
 BoardDifferences CompareBoards(const BoardModel& a, const BoardModel& b, double tolerance);
+// The same boards at another tolerance: the warnings, which depend on the boards alone,
+// are taken from `before` rather than worked out again.
+BoardDifferences CompareAgain(const BoardModel& a, const BoardModel& b, double tolerance,
+                              const BoardDifferences& before);
 
 // The pins of a board in the order of the pin table, each once. The sides' arrays keep
 // that order and share the layer-0 pins; between two of those the table's order of a

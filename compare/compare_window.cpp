@@ -6,11 +6,13 @@
 #include "compare/differences_table_model.h"
 #include "display/renderer.h"
 #include "display/viewer.h"
+#include "fixture_check/length_box.h"
 #include "lists/list_view.h"
 #include "platform/window_place.h"
 #include "search/finds.h"
 #include "search/show_places.h"
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,10 +42,26 @@ CompareWindow::CompareWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
     lblBoard = new QLabel;
     lblBoard->setTextFormat(Qt::PlainText);
     lblBoard->setAccessibleDescription(QStringLiteral("The board compared with"));
+    txtTolerance = new LengthBox;
+    txtTolerance->setAccessibleName(QStringLiteral("Tolerance"));
+    txtTolerance->setAccessibleDescription(
+        QStringLiteral("How far, in board units, a nail or pin may lie from its place on A and not count as moved"));
+    txtTolerance->setRange(0, 1e9);
+    txtTolerance->setDecimals(6);
+    // A tolerance typed in takes effect when it is whole: Enter, Tab or the arrows.
+    txtTolerance->setKeyboardTracking(false);
+    connect(txtTolerance, &QDoubleSpinBox::valueChanged, this, [this] { Recompare(); });
+    auto* lblTolerance = new QLabel(QStringLiteral("&Tolerance:"));
+    lblTolerance->setBuddy(txtTolerance);
     lblSummary = new QLabel;
     lblSummary->setTextFormat(Qt::PlainText);
     lblSummary->setWordWrap(true);
     lblSummary->setAccessibleDescription(QStringLiteral("What changed from the board shown to B"));
+    lblWarnings = new QLabel;
+    lblWarnings->setTextFormat(Qt::PlainText);
+    lblWarnings->setWordWrap(true);
+    lblWarnings->setAccessibleName(QStringLiteral("Warnings"));
+    lblWarnings->hide();
     // The marks as the canvas draws them, in their colours.
     lblLegend = new QLabel(
         QStringLiteral("On the board: <span style='color:%1'>&#9670;&nbsp;&#9675;</span> added on B &nbsp; "
@@ -75,15 +93,22 @@ CompareWindow::CompareWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdClose);
+    auto* tolerance = new QHBoxLayout;
+    tolerance->addWidget(lblTolerance);
+    tolerance->addWidget(txtTolerance);
+    tolerance->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblBoard);
+    layout->addLayout(tolerance);
     layout->addWidget(lblSummary);
+    layout->addWidget(lblWarnings);
     layout->addWidget(lblLegend);
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
 
-    // The order a user walks with Tab: the tabs, then each page top to bottom, then Close.
-    QList<QWidget*> order{tabs->tabBar()};
+    // The order a user walks with Tab: the tolerance, the tabs, then each page top to
+    // bottom, then Close.
+    QList<QWidget*> order{txtTolerance, tabs->tabBar()};
     for (const DifferenceTab* tab : {&nails, &pins, &parts, &nets})
         order << tab->filter << tab->table << tab->cmdSave;
     order << cmdClose;
@@ -125,8 +150,22 @@ void CompareWindow::Fill(const BoardModel& a)
     differences_.reset();
     ShowDifferences();
     a_ = &a;
-    differences_ = std::make_unique<BoardDifferences>(CompareBoards(a, *b_, 0));
+    differences_ = std::make_unique<BoardDifferences>(CompareBoards(a, *b_, txtTolerance->value()));
     ShowDifferences();
+}
+
+void CompareWindow::Recompare()
+{
+    if (!differences_)
+        return;
+    // The tables let go of the differences before they go.
+    const std::unique_ptr<BoardDifferences> before = std::move(differences_);
+    ShowDifferences();
+    differences_ = std::make_unique<BoardDifferences>(CompareAgain(*a_, *b_, txtTolerance->value(), *before));
+    ShowDifferences();
+    // The marks on the canvas follow.
+    if (marking_)
+        run_([](Viewer& viewer) { RedrawBoard(viewer); });
 }
 
 void CompareWindow::ShowDifferences()
@@ -135,6 +174,8 @@ void CompareWindow::ShowDifferences()
     for (const DifferenceTab* tab : {&nails, &pins, &parts, &nets})
         tab->model->Show(d ? a_ : nullptr, d ? b_.get() : nullptr, d);
     lblSummary->setText(d ? CompareSummaryLine(*d) : QString());
+    lblWarnings->setText(d ? d->warnings.join(QLatin1Char('\n')) : QString());
+    lblWarnings->setVisible(d && !d->warnings.isEmpty());
 }
 
 void CompareWindow::ShowRowOnBoard(const DifferenceTab& tab, int row)

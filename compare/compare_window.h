@@ -13,6 +13,7 @@
 
 class DifferencesTableModel;
 class Dialogs;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,7 +50,9 @@ public:
         DifferencesTableModel* model = nullptr;
     };
     QLabel* lblBoard = nullptr;   // "B: <path>"
+    QDoubleSpinBox* txtTolerance = nullptr; // board units, as --tolerance
     QLabel* lblSummary = nullptr;
+    QLabel* lblWarnings = nullptr; // shown only with something to say
     QLabel* lblLegend = nullptr;
     QTabWidget* tabs = nullptr;
     DifferenceTab nails, pins, parts, nets;
@@ -61,6 +64,8 @@ protected:
 private:
     DifferenceTab AddTab(const QString& title, const QString& what, DifferencesTableModel* model);
     void ShowRowOnBoard(const DifferenceTab& tab, int row);
+    // Compares A with B again, at the tolerance shown.
+    void Recompare();
     // Shows the differences (or none) in every tab.
     void ShowDifferences();
 

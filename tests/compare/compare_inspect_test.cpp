@@ -4,6 +4,7 @@
 // boards' own descriptions; the CSV and summary forms; bad options and boards.
 #include "tests/board/board_plan.h"
 #include "tests/board/run_inspect.h"
+#include "tests/compare/unit_board.h"
 #include <QDir>
 #include <QHash>
 #include <QJsonArray>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -148,26 +150,30 @@ void SortByName(std::vector<std::pair<QString, QString>>& lines)
     });
 }
 
-template <typename Record, typename Name, typename Changes, typename State>
+// Within a name, each record of A in order takes the first free one of B at the same spot
+// (side or layer, and place); the rest of the name are paired in order.
+template <typename Record, typename Name, typename Spot, typename Changes, typename State>
 void Reference(QStringList& lines, const QString& kind, const std::vector<Record>& a, const std::vector<Record>& b,
-               Name name, Changes changes, State state, double tolerance)
+               Name name, Spot spot, Changes changes, State state, double tolerance)
 {
     std::vector<std::pair<QString, QString>> added, removed, changed;
-    QHash<QString, std::vector<size_t>> ofName;
-    for (size_t j = 0; j < b.size(); ++j)
-        ofName[name(b[j])].push_back(j);
-    QHash<QString, size_t> used;
+    std::vector<int> partner(a.size(), -1);
     std::vector<bool> taken(b.size());
-    for (const Record& r : a) {
+    for (bool atSpot : {true, false})
+        for (size_t i = 0; i < a.size(); ++i)
+            for (size_t j = 0; j < b.size() && partner[i] < 0; ++j)
+                if (!taken[j] && name(a[i]) == name(b[j]) && (!atSpot || spot(a[i]) == spot(b[j]))) {
+                    partner[i] = int(j);
+                    taken[j] = true;
+                }
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Record& r = a[i];
         const QString n = name(r);
-        size_t& k = used[n];
-        const std::vector<size_t>& same = ofName[n];
-        if (k >= same.size()) {
+        if (partner[i] < 0) {
             removed.push_back({n, kind + QStringLiteral("- ") + n});
             continue;
         }
-        const Record& s = b[same[k]];
-        taken[same[k++]] = true;
+        const Record& s = b[size_t(partner[i])];
         const double d = std::hypot(r.x - s.x, r.y - s.y);
         QStringList what = changes(r, s);
         if (d > tolerance)
@@ -227,6 +233,7 @@ QStringList ReferenceLines(const BoardPlan& a, const BoardPlan& b, double tolera
     };
     Reference(
         lines, QStringLiteral("nail"), inOrder(a), inOrder(b), [](const BoardPlan::Nail& n) { return n.name; },
+        [](const BoardPlan::Nail& n) { return std::tuple(n.top, n.x, n.y); },
         [](const BoardPlan::Nail& r, const BoardPlan::Nail& s) {
             QStringList what;
             if (r.top != s.top)
@@ -243,6 +250,7 @@ QStringList ReferenceLines(const BoardPlan& a, const BoardPlan& b, double tolera
     Reference(
         lines, QStringLiteral("pin"), a.pins, b.pins,
         [](const BoardPlan::Pin& p) { return p.part + QLatin1Char('.') + p.name; },
+        [](const BoardPlan::Pin& p) { return std::tuple(p.layer, p.x, p.y); },
         [](const BoardPlan::Pin& r, const BoardPlan::Pin& s) {
             QStringList what;
             if (r.layer != s.layer)
@@ -312,19 +320,48 @@ BoardPlan RandomBoard(QRandomGenerator& random)
     return b;
 }
 
-// The next revision: some records gone, some new, some moved a little or a lot, some
-// given another net, side, type or grid.
-BoardPlan Revised(BoardPlan b, QRandomGenerator& random, const BoardPlan& donor)
+// Now and then a record swapped in the file with the next one of its name.
+template <typename Record, typename Name>
+void SwapSomeOfOneName(std::vector<Record>& records, QRandomGenerator& random, Name name)
 {
-    RemoveIf(b.nails, [&](const auto&) { return random.bounded(8) == 0; });
-    RemoveIf(b.pins, [&](const auto&) { return random.bounded(8) == 0; });
-    for (BoardPlan::Nail& n : b.nails) {
+    for (size_t k = 0; k < records.size(); ++k) {
+        if (random.bounded(4) != 0)
+            continue;
+        for (size_t m = k + 1; m < records.size(); ++m)
+            if (name(records[m]) == name(records[k])) {
+                std::swap(records[k], records[m]);
+                break;
+            }
+    }
+}
+
+// The next revision: some records gone, some new, some moved a little or a lot, some
+// given another net, side, type or grid, some of one name swapped. With `sameNames`
+// none goes or comes, so both boards list their names in one order.
+BoardPlan Revised(BoardPlan b, QRandomGenerator& random, const BoardPlan& donor, bool sameNames)
+{
+    if (!sameNames) {
+        RemoveIf(b.nails, [&](const auto&) { return random.bounded(8) == 0; });
+        RemoveIf(b.pins, [&](const auto&) { return random.bounded(8) == 0; });
+    }
+    SwapSomeOfOneName(b.nails, random, [](const BoardPlan::Nail& n) { return std::pair(n.name, n.top); });
+    SwapSomeOfOneName(b.pins, random, [](const BoardPlan::Pin& p) { return p.part + QLatin1Char('.') + p.name; });
+    for (size_t k = 0; k < b.nails.size(); ++k) {
+        BoardPlan::Nail& n = b.nails[k];
         switch (random.bounded(10)) {
         case 0: n.x += double(random.bounded(4)) / 16; break;
         case 1: n.net = donor.nails[0].net; break;
         case 2: n.top = !n.top; break;
         case 3: n.type = QStringLiteral("P50"); break;
         case 4: n.grid = QStringLiteral("Z9"); break;
+        case 5:
+            // Onto the place of another of its name: two at one spot.
+            for (size_t m = 0; m < b.nails.size(); ++m)
+                if (m != k && b.nails[m].name == n.name) {
+                    n.x = b.nails[m].x, n.y = b.nails[m].y, n.top = b.nails[m].top;
+                    break;
+                }
+            break;
         default: break;
         }
     }
@@ -335,6 +372,8 @@ BoardPlan Revised(BoardPlan b, QRandomGenerator& random, const BoardPlan& donor)
         default: break;
         }
     }
+    if (sameNames)
+        return b;
     for (const BoardPlan::Nail& n : donor.nails)
         if (random.bounded(6) == 0)
             b.nails.push_back(n);
@@ -359,6 +398,8 @@ private slots:
     void randomPairsAgainstReference();
     void aGeneratedRevision();
     void csvAndSummary();
+    void unitsThatDifferAreSaid_data();
+    void unitsThatDifferAreSaid();
     void badOptionsAndBoards_data();
     void badOptionsAndBoards();
 
@@ -412,12 +453,57 @@ void CompareInspectTest::pairsAgainstDefinitions_data()
     QTest::newRow("a nail renamed is one removed and one added")
         << none << Change([](BoardPlan& b) { NailNamed(b, "T3").name = "T9"; }) << QStringList{}
         << QStringList{same, "nail+ T9", "nail- T3"};
-    // A's DUPs are top (3,3) then bottom (4,4); with B's top one gone, A's first DUP is
-    // matched with B's only one, the bottom one, and A's second is the one removed.
-    QTest::newRow("a name held twice is matched in order")
+    // A's DUPs are top (3,3) then bottom (4,4): the bottom one keeps its partner.
+    QTest::newRow("the top one of a name held on both sides removed")
         << none << Change([](BoardPlan& b) { b.nails.erase(b.nails.begin() + 3); }) << QStringList{}
-        << QStringList{same, "nail- DUP",
-                       "nail~ DUP moved side d=" + Num(std::hypot(1.0, 1.0)) + " (3,3,top,,100MIL,A1)->(4,4,bottom,,100MIL,A1)"};
+        << QStringList{same, "nail- DUP"};
+    const Change thirdDup = [](BoardPlan& b) { b.nails.push_back({6, 6, "DUP", "100MIL", ""}); };
+    QTest::newRow("two nails of one name and side swapped in the file")
+        << thirdDup << Change([](BoardPlan& b) { b.nails.insert(b.nails.begin(), {6, 6, "DUP", "100MIL", ""}); })
+        << QStringList{} << QStringList{same};
+    QTest::newRow("the rest of a name is paired in order after those in place")
+        << thirdDup << Change([](BoardPlan& b) {
+               NailNamed(b, "DUP").y = 3.5;
+               b.nails.insert(b.nails.begin(), {6, 6, "DUP", "100MIL", ""});
+           })
+        << QStringList{} << QStringList{same, "nail~ DUP moved d=0.5 (3,3,top,,100MIL,A1)->(3,3.5,top,,100MIL,A1)"};
+    // At each other's place but on the other side: no pair by place, so each side's in order.
+    QTest::newRow("a place on the other side is not the same spot")
+        << none << Change([](BoardPlan& b) {
+               NailNamed(b, "DUP", 0) = {4, 4, "DUP", "100MIL", ""};
+               NailNamed(b, "DUP", 1) = {3, 3, "DUP", "100MIL", "", false};
+           })
+        << QStringList{}
+        << QStringList{same,
+                       "nail~ DUP moved d=" + Num(std::hypot(1.0, 1.0)) + " (3,3,top,,100MIL,A1)->(4,4,top,,100MIL,A1)",
+                       "nail~ DUP moved d=" + Num(std::hypot(1.0, 1.0)) +
+                           " (4,4,bottom,,100MIL,A1)->(3,3,bottom,,100MIL,A1)"};
+    // A's two at (3,3) and (6,6); on B the first is moved onto (6,6) and the second, still
+    // there, has another grid: A's (6,6) takes the first of B's at its place.
+    QTest::newRow("a nail moved onto the place of another of its name")
+        << thirdDup << Change([](BoardPlan& b) {
+               NailNamed(b, "DUP") = {6, 6, "DUP", "100MIL", ""};
+               b.nails.push_back({6, 6, "DUP", "100MIL", "", true, "B2"});
+           })
+        << QStringList{} << QStringList{same, "nail~ DUP moved grid d=" + Num(std::hypot(3.0, 3.0)) +
+                                                  " (3,3,top,,100MIL,A1)->(6,6,top,,100MIL,B2)"};
+    const Change secondU11 = [](BoardPlan& b) { b.pins.push_back({4, 1, 1, "U1", "1", "VCC"}); };
+    QTest::newRow("the first of a pin held twice removed")
+        << secondU11 << Change([](BoardPlan& b) {
+               b.pins.push_back({4, 1, 1, "U1", "1", "VCC"});
+               b.pins.erase(b.pins.begin());
+           })
+        << QStringList{} << QStringList{same, "pin- U1.1"};
+    QTest::newRow("a pin held twice, swapped in the file")
+        << secondU11 << Change([](BoardPlan& b) { b.pins.insert(b.pins.begin(), {4, 1, 1, "U1", "1", "VCC"}); })
+        << QStringList{} << QStringList{same};
+    QTest::newRow("a pin held twice, at one place on another layer")
+        << secondU11 << Change([](BoardPlan& b) {
+               b.pins.insert(b.pins.begin(), {4, 1, 2, "U1", "1", "VCC"});
+               b.pins.erase(b.pins.begin() + 1);
+               b.pins.push_back({4, 1, 1, "U1", "1", "VCC"});
+           })
+        << QStringList{} << QStringList{same, "pin~ U1.1 moved layer d=3 (1,1,1,VCC)->(4,1,2,VCC)"};
     QTest::newRow("a name held a third time is added")
         << none << Change([](BoardPlan& b) { b.nails.push_back({6, 6, "DUP", "100MIL", "", false}); })
         << QStringList{} << QStringList{same, "nail+ DUP"};
@@ -505,7 +591,7 @@ void CompareInspectTest::randomPairsAgainstReference()
     QRandomGenerator random(20261218);
     for (int round = 0; round < 25; ++round) {
         const BoardPlan a = RandomBoard(random);
-        const BoardPlan b = Revised(a, random, RandomBoard(random));
+        const BoardPlan b = Revised(a, random, RandomBoard(random), round % 2 == 1);
         const double tolerance = round % 3 == 0 ? 0.125 : 0;
         const QStringList lines = Compare(Write(QStringLiteral("ra%1").arg(round), a),
                                           Write(QStringLiteral("rb%1").arg(round), b),
@@ -576,6 +662,38 @@ void CompareInspectTest::csvAndSummary()
     const InspectOutput itself = RunInspect({base_, "--compare", base_});
     QCOMPARE(itself.status, 0);
     QVERIFY(QString::fromUtf8(itself.out).endsWith(QLatin1String("No differences\n")));
+}
+
+void CompareInspectTest::unitsThatDifferAreSaid_data()
+{
+    QTest::addColumn<double>("scaleA");
+    QTest::addColumn<double>("scaleB");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("the board against itself") << 1.0 << 1.0 << QStringList{};
+    QTest::newRow("against itself in mils")
+        << 1.0 << MilPerMm << QStringList{"B seems to be in mil, A in mm: places are compared as stored"};
+    QTest::newRow("inches against millimetres")
+        << 1 / 25.4 << 1.0 << QStringList{"B seems to be in mm, A in inches: places are compared as stored"};
+    QTest::newRow("both in mils") << MilPerMm << MilPerMm << QStringList{};
+}
+
+void CompareInspectTest::unitsThatDifferAreSaid()
+{
+    QFETCH(double, scaleA);
+    QFETCH(double, scaleB);
+    QFETCH(QStringList, warnings);
+    const QString a = Write(QStringLiteral("ua%1").arg(++written_), MillimetreBoard().Scaled(scaleA));
+    const QString b = Write(QStringLiteral("ub%1").arg(written_), MillimetreBoard().Scaled(scaleB));
+    const InspectOutput json = RunInspect({a, "--compare", b, "--json"});
+    QCOMPARE(json.status, 0);
+    const QJsonObject c = QJsonDocument::fromJson(json.out).object();
+    QVERIFY(c[QStringLiteral("warnings")].isArray());
+    QCOMPARE(Strings(c[QStringLiteral("warnings")]), warnings);
+    // The summary says it under its first line.
+    const InspectOutput summary = RunInspect({a, "--compare", b});
+    QCOMPARE(summary.status, 0);
+    const QStringList lines = QString::fromUtf8(summary.out).split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(1, warnings.size() + 1), warnings + QStringList{"Tolerance 0"});
 }
 
 void CompareInspectTest::badOptionsAndBoards_data()

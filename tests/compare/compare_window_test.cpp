@@ -2,7 +2,8 @@
 // The Compare window on the main window, through real Qt events: the menu item and the
 // key, the file dialog, the summary and the tabs, a row activated (its marks and view
 // compared with those of the finds), the marks on the canvas at their places after a
-// turn and a zoom, a board B that fails to load, a new board A, and the window closed.
+// turn and a zoom, the tolerance typed in, boards in different units, a board B that
+// fails to load, a new board A, and the window closed.
 #include "compare/compare_marks.h"
 #include "compare/compare_window.h"
 #include "compare/differences_table_model.h"
@@ -11,10 +12,12 @@
 #include "display/viewer.h"
 #include "search/finds.h"
 #include "tests/board/board_plan.h"
+#include "tests/compare/unit_board.h"
 #include "tests/desktop/shown_form.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +137,9 @@ private slots:
     void activatedRowsShowAsTheFindsDo_data();
     void activatedRowsShowAsTheFindsDo();
     void marksOnTheCanvasFollowTheView();
+    void toleranceTypedIn_data();
+    void toleranceTypedIn();
+    void unitsThatDifferAreSaid();
     void aBoardBThatFailsLeavesEverything();
     void aNewBoardAIsComparedWithTheSameB();
     void savedAsShownOverTheWindow();
@@ -319,6 +325,82 @@ void CompareWindowTest::marksOnTheCanvasFollowTheView()
     image = f.canvasSurface().Image();
     for (QRgb colour : {CompareColours::Added, CompareColours::Removed, CompareColours::Moved})
         QCOMPARE(PixelsOf(image, colour), 0);
+}
+
+void CompareWindowTest::toleranceTypedIn_data()
+{
+    // T1 moved by 1, from (4,4) to (4,5).
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("nails");
+    QTest::addColumn<int>("moved");
+    QTest::newRow("as large as T1's move hides it") << "1" << QStringList{"B1", "N9", "T2"} << 0;
+    QTest::newRow("just short of it does not") << "0.999" << QStringList{"B1", "N9", "T1", "T2"} << 1;
+    QTest::newRow("far beyond") << "25" << QStringList{"B1", "N9", "T2"} << 0;
+}
+
+void CompareWindowTest::toleranceTypedIn()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, nails);
+    QFETCH(int, moved);
+    ShownForm s;
+    CompareWindow* compare = OpenCompare(s);
+    QVERIFY(compare);
+    QCOMPARE(compare->txtTolerance->accessibleName(), QStringLiteral("Tolerance"));
+    QCOMPARE(compare->txtTolerance->text(), QStringLiteral("0"));
+    QVERIFY(PixelsOf(s.form->canvasSurface().Image(), CompareColours::Moved) > 0);
+
+    // Its label's access key, then the digits over what is there.
+    QTest::keyClick(compare->windowHandle(), Qt::Key_T, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(compare->txtTolerance));
+    QTest::keyClick(compare->txtTolerance, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(compare->txtTolerance, typed);
+    // Nothing changes until the number is whole.
+    QCOMPARE(compare->lblSummary->text(), Summary);
+    QTest::keyClick(compare->txtTolerance, Qt::Key_Return);
+
+    QCOMPARE(compare->txtTolerance->value(), typed.toDouble());
+    QCOMPARE(compare->Differences()->tolerance, typed.toDouble());
+    QCOMPARE(compare->lblSummary->text(), QString(Summary).replace(QStringLiteral("1 moved"),
+                                                                   QStringLiteral("%1 moved").arg(moved)));
+    QCOMPARE(Column(compare->nails.table, 0), nails);
+    // The marks on the canvas follow: the line of T1's move goes with it.
+    const QImage image = s.form->canvasSurface().Image();
+    QCOMPARE(PixelsOf(image, CompareColours::Moved) > 0, moved > 0);
+    QVERIFY(PixelsNear(image, NailAt(s.form->viewer().model, QStringLiteral("T2")), 2, CompareColours::Removed) > 0);
+
+    // A new board A is compared at the same tolerance.
+    s.form->OpenBoard(a_);
+    QCOMPARE(compare->Differences()->tolerance, typed.toDouble());
+    QCOMPARE(Column(compare->nails.table, 0), nails);
+}
+
+// A board against itself in mils: said under the summary, and not when the units agree.
+void CompareWindowTest::unitsThatDifferAreSaid()
+{
+    ShownForm s;
+    CompareWindow* compare = OpenCompare(s);
+    QVERIFY(compare);
+    QVERIFY(!compare->lblWarnings->isVisible());
+    const QString a = WriteBoard(dir_, QStringLiteral("mm"), MillimetreBoard().Tables());
+    const QString b = WriteBoard(dir_, QStringLiteral("mil"), MillimetreBoard().Scaled(MilPerMm).Tables());
+    s.form->OpenBoard(a);
+    s.dialogs.openAnswers.push_back(b);
+    PressOnMainWindow(*s.form, Qt::Key_D);
+    QTRY_VERIFY(compare->lblWarnings->isVisible());
+    QCOMPARE(compare->lblWarnings->text(), QStringLiteral("B seems to be in mil, A in mm: places are compared as stored"));
+    QCOMPARE(compare->lblWarnings->accessibleName(), QStringLiteral("Warnings"));
+    // Another tolerance leaves the units as they were.
+    compare->txtTolerance->setFocus();
+    QTest::keyClick(compare->txtTolerance, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(compare->txtTolerance, QStringLiteral("5"));
+    QTest::keyClick(compare->txtTolerance, Qt::Key_Return);
+    QCOMPARE(compare->Differences()->tolerance, 5.0);
+    QVERIFY(compare->lblWarnings->isVisible());
+    QCOMPARE(compare->lblWarnings->text(), QStringLiteral("B seems to be in mil, A in mm: places are compared as stored"));
+    s.form->OpenBoard(b);
+    QVERIFY(!compare->lblWarnings->isVisible());
+    QVERIFY(compare->lblWarnings->text().isEmpty());
 }
 
 void CompareWindowTest::aBoardBThatFailsLeavesEverything()

@@ -154,7 +154,10 @@ void ChangedText(QByteArray& out, const CompareRun& run, const char* heading, co
 QByteArray CompareSummary(const CompareRun& run)
 {
     const BoardDifferences& d = run.differences;
-    QByteArray out = CompareSummaryLine(d).toUtf8() + "\nTolerance " + ExactNumber(d.tolerance) + "\n";
+    QByteArray out = CompareSummaryLine(d).toUtf8() + '\n';
+    for (const QString& warning : d.warnings)
+        out += warning.toUtf8() + '\n';
+    out += "Tolerance " + ExactNumber(d.tolerance) + "\n";
     if (d.Empty())
         return out + "No differences\n";
     NamesText(out, "Nails added", Labels(run.b, Nails, d.nailsAdded));
@@ -174,6 +177,7 @@ QByteArray CompareJson(const CompareRun& run)
 {
     const BoardDifferences& d = run.differences;
     QByteArray out = "{\n  \"tolerance\": " + ExactNumber(d.tolerance) + ",\n";
+    out += "  \"warnings\": " + JsonStrings(d.warnings) + ",\n";
     out += "  \"nails\": " + RecordsJson(run, Nails, d.nailsAdded, d.nailsRemoved, d.nailsChanged) + ",\n";
     out += "  \"pins\": " + RecordsJson(run, Pins, d.pinsAdded, d.pinsRemoved, d.pinsChanged) + ",\n";
     out += "  \"parts\": {\"added\": " + JsonStrings(d.partsAdded) + ", \"removed\": " + JsonStrings(d.partsRemoved) +

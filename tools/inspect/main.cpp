@@ -55,8 +55,10 @@ const char Usage[] =
     "--compare prints what changed from BOARD to OTHER: nails and pins added, removed or\n"
     "changed (moved, side or layer, net, type, grid), parts added or removed and nets the\n"
     "nails reach on one board only; --json one object, --csv one line per difference.\n"
-    "Both files' coordinates are taken in one unit; a nail or pin moved when it lies more\n"
-    "than T board units (default 0) from its place on BOARD.\n";
+    "A name held more than once is matched at the same side and place first, then in\n"
+    "order. Both files' coordinates are taken as stored, with a warning when the boards'\n"
+    "units (as --check finds them) differ; a nail or pin moved when it lies more than T\n"
+    "board units (default 0) from its place on BOARD.\n";
 
 void Error(const QString& text)
 {
