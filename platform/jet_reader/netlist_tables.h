@@ -11,7 +11,7 @@
 
 struct NetlistPin {
     double x = 0, y = 0; // in the board unit: inch or millimetre, as the file's units say
-    int pin = 0;
+    int pin = 0; // the name's number, or else the smallest that no other pin of the part holds
     int layer = 0; // 0 both sides, 1 top, 2 bottom, 3 an inner layer
     std::string name, net, part;
 };

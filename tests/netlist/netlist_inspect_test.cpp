@@ -154,16 +154,21 @@ void NetlistInspectTest::loadsAsTheBoardItStandsFor_data()
         << Expected{0, 0, 0.1, 0.1,
                     {{0, 0, 1, 0, "1", "A-NET-NAME-LONGER-THAN-FOURTEEN", "J2"},
                      {0.1, 0.1, 2, 0, "2", "NNAME2", "J2"}}};
-    // A pin field that is no number from 1 to 32767 takes the record's place in its part.
+    // A pin field that is no number from 1 to 32767 takes the smallest number that no
+    // other pin of its part holds, whichever record comes first; each part counts apart.
     QTest::newRow("pins named, not numbered")
-        << Lines({Record(327, "A", "Q1", "B", Place("01", 0, 0)), Record(327, "A", "Q1", "7", Place("01", 100, 100)),
+        << Lines({Record(327, "A", "Q1", "B", Place("01", 0, 0)), Record(327, "A", "Q1", "1", Place("01", 100, 100)),
                   Record(327, "A", "Q1", "E", Place("01", 200, 200)),
-                  Record(327, "A", "Q1", "0", Place("01", 300, 300)), "999"})
-        << Expected{0, 0, 0.03, 0.03,
-                    {{0, 0, 1, 1, "B", "A", "Q1"},
-                     {0.01, 0.01, 7, 1, "7", "A", "Q1"},
-                     {0.02, 0.02, 3, 1, "E", "A", "Q1"},
-                     {0.03, 0.03, 4, 1, "0", "A", "Q1"}}};
+                  Record(327, "A", "Q1", "3", Place("01", 300, 300)),
+                  Record(327, "A", "Q1", "0", Place("01", 400, 400)),
+                  Record(327, "A", "Q2", "G", Place("01", 500, 500)), "999"})
+        << Expected{0, 0, 0.05, 0.05,
+                    {{0, 0, 2, 1, "B", "A", "Q1"},
+                     {0.01, 0.01, 1, 1, "1", "A", "Q1"},
+                     {0.02, 0.02, 4, 1, "E", "A", "Q1"},
+                     {0.03, 0.03, 3, 1, "3", "A", "Q1"},
+                     {0.04, 0.04, 5, 1, "0", "A", "Q1"},
+                     {0.05, 0.05, 1, 1, "G", "A", "Q2"}}};
     // 03 is the file's largest code: the bottom. 02 lies between: an inner layer.
     QTest::newRow("access codes: the largest is the bottom, those between inner")
         << Lines({Record(327, "A", "U1", "1", Place("01", 0, 0)), Record(327, "A", "U1", "2", Place("02", 100, 100)),
