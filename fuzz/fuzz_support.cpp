@@ -73,7 +73,8 @@ bool SameBoard(const BoardModel& a, const BoardModel& b)
            a.BottomNails.size() == b.BottomNails.size() && a.BoardScale == b.BoardScale &&
            a.CentreX == b.CentreX && a.CentreY == b.CentreY && a.BoardWidth == b.BoardWidth &&
            a.BoardHeight == b.BoardHeight && a.TopPinMarks == b.TopPinMarks && a.ShowingTop == b.ShowingTop &&
-           a.SpanX == b.SpanX && a.Outline[2].r == b.Outline[2].r && a.TopPins[0].name == b.TopPins[0].name;
+           a.SpanX == b.SpanX && a.Outline[2].r == b.Outline[2].r && a.TopPins[0].name == b.TopPins[0].name &&
+           a.FileUnit == b.FileUnit;
 }
 
 template <typename Records> void CheckFinite(const Records& records)
@@ -93,6 +94,9 @@ void CheckLoaded(const BoardModel& model)
     if (!std::isfinite(model.CentreX) || !std::isfinite(model.CentreY) || !std::isfinite(model.SpanX) ||
         !std::isfinite(model.SpanY))
         SilentDialogs::Die("a loaded board's centre or span is not finite");
+    if (!model.FileUnit.isEmpty() && model.FileUnit != QLatin1String("inch") && model.FileUnit != QLatin1String("mm") &&
+        model.FileUnit != QLatin1String("mil"))
+        SilentDialogs::Die("a loaded board's unit is none of the three");
     CheckFinite(model.Outline);
     CheckFinite(model.TopPins);
     CheckFinite(model.BottomPins);

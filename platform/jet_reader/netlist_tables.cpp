@@ -225,6 +225,9 @@ NetlistBoard ParseNetlist(std::string_view text)
 
 void WriteNetlistFrames(const NetlistBoard& board, const std::vector<std::string>& tables, const FrameWriter& frame)
 {
+    std::string unit;
+    PutText(unit, board.millimetres ? "mm" : "inch");
+    frame(char(Frame::Unit), unit);
     for (const std::string& table : tables) {
         std::string payload;
         if (strcasecmp(table.c_str(), "layout") == 0) {

@@ -26,6 +26,6 @@ struct NetlistBoard {
 // without a place, or a file that does not end with 999.
 NetlistBoard ParseNetlist(std::string_view text);
 
-// The Table and Row frames of the tables named in `tables` (matched without case), in that
-// order.
+// The Unit frame of the file's units, then the Table and Row frames of the tables named in
+// `tables` (matched without case), in that order.
 void WriteNetlistFrames(const NetlistBoard& board, const std::vector<std::string>& tables, const FrameWriter& frame);
