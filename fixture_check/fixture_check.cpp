@@ -1,16 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixture_check/fixture_check.h"
 
+#include "fixture_check/pin_spacing.h"
 #include "fixture_check/probe_size.h"
 #include "fixture_check/rules.h"
 #include <algorithm>
 #include <tuple>
 
+namespace {
+
+// Where the pins of the top, the bottom or both sides stand in the file; a pin of both
+// sides is in both arrays, and counted once as one place.
+std::vector<FilePlace> PinPlaces(const CheckBoard& board)
+{
+    std::vector<FilePlace> places;
+    places.reserve(board.topPins.size() + board.bottomPins.size());
+    for (bool top : {true, false})
+        for (const CheckPin& pin : top ? board.topPins : board.bottomPins)
+            if (const int16_t layer = board.Pin(top, pin).layer; layer >= 0 && layer <= 2)
+                places.push_back({pin.x, pin.y});
+    return places;
+}
+
+} // namespace
+
 CheckSettings DefaultCheckSettings(const CheckBoard& board, std::optional<BoardUnit> chosen)
 {
     CheckSettings settings;
-    settings.unit = chosen.value_or(GuessBoardUnit(board.boardWidth, board.boardHeight));
-    settings.unitGuessed = !chosen;
+    const std::optional<BoardUnit> stated = board.model ? UnitNamed(board.model->FileUnit) : std::nullopt;
+    if (chosen || stated)
+        settings.unit = chosen ? *chosen : *stated;
+    else
+        settings.unit = GuessBoardUnit(PinPlaces(board), board.boardWidth, board.boardHeight);
+    settings.unitGuessed = !chosen && !stated;
+    settings.unitFromFile = !chosen && stated.has_value();
     settings.edge = ConvertLength(0.1, BoardUnit::Inch, settings.unit);
     settings.touch = ConvertLength(0.01, BoardUnit::Inch, settings.unit);
     settings.defaultProbe = ConvertLength(0.1, BoardUnit::Inch, settings.unit);

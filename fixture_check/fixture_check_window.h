@@ -44,7 +44,7 @@ public:
     const CheckResult& Result() const { return result_; }
 
     QComboBox* cboUnit = nullptr;
-    QLabel* lblGuessed = nullptr; // "guessed from the board's size", while it is
+    QLabel* lblGuessed = nullptr; // where the unit came from, until the user chooses it
     QDoubleSpinBox* txtEdge = nullptr;
     QDoubleSpinBox* txtTouch = nullptr;
     QDoubleSpinBox* txtDefaultProbe = nullptr;

@@ -191,7 +191,8 @@ void InstallTest::netlistTypeKnownToTheDesktop_data()
     QTest::newRow("a name ending in .d356") << QStringLiteral("board.d356") << QByteArray("999\n") << NetlistType;
     QTest::newRow("upper case") << QStringLiteral("BOARD.D356") << QByteArray("999\n") << NetlistType;
     for (const char* first : {"P  JOB board 7\n", "P  UNITS CUST 0\n", "P  CODE 00\n"})
-        QTest::newRow(first) << QStringLiteral("netlist") << QByteArray(first) + records << NetlistType;
+        QTest::addRow("begins with %s", QByteArray(first).trimmed().constData())
+            << QStringLiteral("netlist") << QByteArray(first) + records << NetlistType;
     QTest::newRow("comments before the parameters")
         << QStringLiteral("netlist") << QByteArray("C  written by hand\nC  board 7\nP  UNITS CUST 1\n") + records
         << NetlistType;

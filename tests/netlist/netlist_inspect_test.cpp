@@ -97,6 +97,8 @@ private slots:
     void damagedNetlistsAreRefusedByLine_data();
     void damagedNetlistsAreRefusedByLine();
     void coverageWithoutNails();
+    void theCheckTakesTheFilesUnit_data();
+    void theCheckTakesTheFilesUnit();
     void netlistsACadToolWrote();
 
 private:
@@ -250,6 +252,46 @@ void NetlistInspectTest::coverageWithoutNails()
     QCOMPARE(c[QStringLiteral("multiPinNets")].toInt(), 2);
     QCOMPARE(c[QStringLiteral("coveredNets")].toInt(), 0);
     QCOMPARE(c[QStringLiteral("coverage")].toDouble(), 0.0);
+}
+
+void NetlistInspectTest::theCheckTakesTheFilesUnit_data()
+{
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<int>("pitch"); // of the pins, in counts of the file
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QJsonObject>("limits");
+    const QJsonObject inch{{"edge", 0.1}, {"touch", 0.01}, {"defaultProbe", 0.1}};
+    const QJsonObject mm{{"edge", 2.54}, {"touch", 0.254}, {"defaultProbe", 2.54}};
+    QTest::newRow("inches") << "CUST 0" << 1000 << "inch" << inch;
+    QTest::newRow("CUST 2 is inches too") << "CUST 2" << 1000 << "inch" << inch;
+    QTest::newRow("millimetres") << "SI" << 2540 << "mm" << mm;
+    // Pins 0.14 mm apart would read as inches; the file says otherwise.
+    QTest::newRow("millimetres where the pins alone read as inches") << "CUST 1" << 100 << "mm" << mm;
+}
+
+void NetlistInspectTest::theCheckTakesTheFilesUnit()
+{
+    QFETCH(QString, units);
+    QFETCH(int, pitch);
+    QFETCH(QString, unit);
+    QFETCH(QJsonObject, limits);
+    QStringList lines{QStringLiteral("P  UNITS ") + units};
+    for (int k = 0; k < 6; ++k)
+        lines << Record(327, "A", "J1", QString::number(k + 1), Place("01", k * pitch, k * pitch));
+    lines << QStringLiteral("999");
+    const QString path = WriteText(QStringLiteral("units%1.d356").arg(++written_), Lines(lines));
+    const InspectOutput json = RunInspect({path, QStringLiteral("--check"), QStringLiteral("--json")});
+    QCOMPARE(json.status, 0);
+    const QJsonObject check = QJsonDocument::fromJson(json.out).object();
+    QCOMPARE(check[QStringLiteral("unit")].toString(), unit);
+    QCOMPARE(check[QStringLiteral("unitGuessed")].toBool(), false);
+    QCOMPARE(check[QStringLiteral("limits")].toObject(), limits);
+    const InspectOutput summary = RunInspect({path, QStringLiteral("--check")});
+    QVERIFY2(summary.out.contains("Board unit            " + unit.toUtf8() + ", read from the file\n"), summary.out);
+    // A unit named on the command line still wins.
+    const InspectOutput named = RunInspect({path, QStringLiteral("--check"), QStringLiteral("--json"),
+                                            QStringLiteral("--unit"), QStringLiteral("mil")});
+    QCOMPARE(QJsonDocument::fromJson(named.out).object()[QStringLiteral("unit")].toString(), QStringLiteral("mil"));
 }
 
 // The netlists a CAD tool wrote for two real boards, where the machine has them: every
