@@ -9,16 +9,15 @@
 
 namespace {
 
-// Where the pins of the top, the bottom or both sides stand in the file; a pin of both
-// sides is in both arrays, and counted once as one place.
+// Where the pins of the top, the bottom or both sides (layers 1, 2 and 0, the only ones a
+// load takes) stand in the file; a pin of both sides is in both arrays, one place.
 std::vector<FilePlace> PinPlaces(const CheckBoard& board)
 {
     std::vector<FilePlace> places;
     places.reserve(board.topPins.size() + board.bottomPins.size());
-    for (bool top : {true, false})
-        for (const CheckPin& pin : top ? board.topPins : board.bottomPins)
-            if (const int16_t layer = board.Pin(top, pin).layer; layer >= 0 && layer <= 2)
-                places.push_back({pin.x, pin.y});
+    for (const std::vector<CheckPin>* side : {&board.topPins, &board.bottomPins})
+        for (const CheckPin& pin : *side)
+            places.push_back({pin.x, pin.y});
     return places;
 }
 

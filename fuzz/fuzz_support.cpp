@@ -7,6 +7,7 @@
 #include "platform/load_error.h"
 #include "tests/platform/result_text.h"
 
+#include <QStringList>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,8 +95,8 @@ void CheckLoaded(const BoardModel& model)
     if (!std::isfinite(model.CentreX) || !std::isfinite(model.CentreY) || !std::isfinite(model.SpanX) ||
         !std::isfinite(model.SpanY))
         SilentDialogs::Die("a loaded board's centre or span is not finite");
-    if (!model.FileUnit.isEmpty() && model.FileUnit != QLatin1String("inch") && model.FileUnit != QLatin1String("mm") &&
-        model.FileUnit != QLatin1String("mil"))
+    if (!QStringList{QString(), QStringLiteral("inch"), QStringLiteral("mm"), QStringLiteral("mil")}.contains(
+            model.FileUnit))
         SilentDialogs::Die("a loaded board's unit is none of the three");
     CheckFinite(model.Outline);
     CheckFinite(model.TopPins);

@@ -242,7 +242,8 @@ void CheckInspectTest::smallBoardsTakeTheirPinsUnit()
     QCOMPARE(check[QStringLiteral("unitGuessed")].toBool(), true);
     QCOMPARE(check[QStringLiteral("limits")].toObject(), limits);
     // Two 100 mil probes closer than 100 mils.
-    const QString differences = Differences(Findings(check), {{"pitch top A1,A2", apart, limits["defaultProbe"].toDouble()}});
+    const double probe = limits[QStringLiteral("defaultProbe")].toDouble();
+    const QString differences = Differences(Findings(check), {{"pitch top A1,A2", apart, probe}});
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 
