@@ -29,6 +29,15 @@ void FixtureCheckRows(const Viewer& viewer, Dialogs& dialogs, const QString& nam
     PrintRow({name, QStringLiteral("fixture check: whole"), whole, open,
               huge ? QStringLiteral("<=0.25x the open") : QString(),
               huge ? Verdict(whole.Median() <= 0.25 * open.Median()) : QString()});
+    // The unit guessed from the pins' spacing, part of the whole check above.
+    const CheckBoard board = TakeCheckBoard(viewer.model, NameOrder::Natural);
+    const Samples guess = Measure(std::max(3, runs / 4), [&] {
+        if (DefaultCheckSettings(board).unitFromFile)
+            std::printf("|       | (a unit from the file)\n");
+    });
+    PrintRow({name, QStringLiteral("fixture check: unit guessed"), guess, whole,
+              huge ? QStringLiteral("<=5% more than the rest") : QString(),
+              huge ? Verdict(guess.Median() <= 0.05 * (whole.Median() - guess.Median())) : QString()});
 
     std::unique_ptr<FixtureCheckWindow> window;
     // Until the check running off the interface thread is shown.

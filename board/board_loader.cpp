@@ -344,6 +344,7 @@ bool LoadBoardFrom(BoardModel& model, BoardDatabase& db, const QString& path, fl
         return RefuseWithoutOutline(model, dialogs);
     step();
     ReadRecords(db, reader, model, board, dialogs, step);
+    board.FileUnit = db.FileUnit();
     step();
     HandOver(std::move(board), model);
     return true;

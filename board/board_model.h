@@ -77,6 +77,9 @@ struct BoardContents {
     double BoardWidth = 0, BoardHeight = 0;
     double CentreX = 0, CentreY = 0;
     double SpanX = 0, SpanY = 0;
+    // The unit the file states its places in: "inch", "mm" or "mil"; empty when the file
+    // does not say (a board file never does).
+    QString FileUnit;
 };
 
 // A fresh model holds the values the main window sets when it is created.

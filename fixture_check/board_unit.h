@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What one board unit of a file is. The file does not say: the check guesses it from the
-// board's size until the user tells it.
+// What one board unit of a file is. Where the file does not say, the check guesses it from
+// the pins' spacing or the board's size until the user tells it.
 #include <QString>
 #include <optional>
 

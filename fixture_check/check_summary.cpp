@@ -116,6 +116,15 @@ bool HasDistance(Rule rule)
     return rule == Rule::Pitch || rule == Rule::Edge || rule == Rule::OtherNet;
 }
 
+QString UnitRemark(const CheckSettings& settings)
+{
+    if (settings.unitFromFile)
+        return QStringLiteral("read from the file");
+    if (settings.unitGuessed)
+        return QStringLiteral("guessed from the board's pins or size");
+    return {};
+}
+
 QString LengthText(double length)
 {
     return QString::number(length, 'g', 10);

@@ -24,5 +24,8 @@ QStringList FindingNails(const CheckBoard& board, const Finding& finding);
 QString FindingDetail(const CheckBoard& board, const Finding& finding);
 // Whether the rule has a distance and a limit.
 bool HasDistance(Rule rule);
+// Where the unit came from while the user has not chosen it: "read from the file" or
+// "guessed from the board's pins or size"; empty once chosen.
+QString UnitRemark(const CheckSettings& settings);
 // A length for people, in the unit: "0.0875", "2.54" (ten significant digits at most).
 QString LengthText(double length);

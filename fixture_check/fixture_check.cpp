@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixture_check/fixture_check.h"
 
+#include "fixture_check/pin_spacing.h"
 #include "fixture_check/probe_size.h"
 #include "fixture_check/rules.h"
 #include <algorithm>
@@ -8,11 +9,32 @@
 #include <tuple>
 #include <utility>
 
+namespace {
+
+// Where the pins of the top, the bottom or both sides (layers 1, 2 and 0, the only ones a
+// load takes) stand in the file; a pin of both sides is in both arrays, one place.
+std::vector<FilePlace> PinPlaces(const CheckBoard& board)
+{
+    std::vector<FilePlace> places;
+    places.reserve(board.topPins.size() + board.bottomPins.size());
+    for (const std::vector<CheckPin>* side : {&board.topPins, &board.bottomPins})
+        for (const CheckPin& pin : *side)
+            places.push_back({pin.x, pin.y});
+    return places;
+}
+
+} // namespace
+
 CheckSettings DefaultCheckSettings(const CheckBoard& board, std::optional<BoardUnit> chosen)
 {
     CheckSettings settings;
-    settings.unit = chosen.value_or(GuessBoardUnit(board.boardWidth, board.boardHeight));
-    settings.unitGuessed = !chosen;
+    const std::optional<BoardUnit> stated = board.model ? UnitNamed(board.model->FileUnit) : std::nullopt;
+    if (chosen || stated)
+        settings.unit = chosen ? *chosen : *stated;
+    else
+        settings.unit = GuessBoardUnit(PinPlaces(board), board.boardWidth, board.boardHeight);
+    settings.unitGuessed = !chosen && !stated;
+    settings.unitFromFile = !chosen && stated.has_value();
     settings.edge = ConvertLength(0.1, BoardUnit::Inch, settings.unit);
     settings.touch = ConvertLength(0.01, BoardUnit::Inch, settings.unit);
     settings.defaultProbe = ConvertLength(0.1, BoardUnit::Inch, settings.unit);

@@ -33,6 +33,7 @@ inline constexpr std::array<Rule, 6> Rules{Rule::Pitch,    Rule::Outside,       
 struct CheckSettings {
     BoardUnit unit = BoardUnit::Inch;
     bool unitGuessed = true;
+    bool unitFromFile = false; // the unit the file states, not yet changed
     // In the unit.
     double edge = 0.1, touch = 0.01, defaultProbe = 0.1;
     // Probe sizes given by hand, by type, in the unit; such a type is no longer unknown.
@@ -42,7 +43,8 @@ struct CheckSettings {
 };
 
 // The limits' defaults (0.100, 0.010 and 0.100 inch) in the unit chosen, or else in the
-// unit guessed from the board's size.
+// unit the file states, or else in the unit guessed from the spacing of the board's pins
+// (of the top, the bottom or both sides) or from its size.
 CheckSettings DefaultCheckSettings(const CheckBoard& board, std::optional<BoardUnit> chosen = {});
 // The settings in another unit: every length the same length, written in the new unit.
 CheckSettings InUnit(const CheckSettings& settings, BoardUnit unit);

@@ -50,7 +50,7 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
     cboUnit->setAccessibleName(QStringLiteral("Board unit"));
     for (BoardUnit unit : {BoardUnit::Inch, BoardUnit::Mil, BoardUnit::Millimetre})
         cboUnit->addItem(UnitName(unit), int(unit));
-    lblGuessed = new QLabel(QStringLiteral("guessed from the board's size"));
+    lblGuessed = new QLabel;
     auto* unitRow = new QHBoxLayout;
     unitRow->addWidget(cboUnit);
     unitRow->addWidget(lblGuessed, 1);
@@ -132,6 +132,7 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
             return;
         settings_ = InUnit(settings_, BoardUnit(cboUnit->currentData().toInt()));
         settings_.unitGuessed = false;
+        settings_.unitFromFile = false;
         ShowSettings();
         Recheck();
     });
@@ -193,7 +194,8 @@ void FixtureCheckWindow::Fill(const BoardModel& board)
     // The lengths set for the board before stay; the unit is this board's.
     const CheckSettings guessed = DefaultCheckSettings(*board_);
     settings_ = std::exchange(filled_, true) ? InUnit(settings_, guessed.unit) : guessed;
-    settings_.unitGuessed = true;
+    settings_.unitGuessed = guessed.unitGuessed;
+    settings_.unitFromFile = guessed.unitFromFile;
     ShowSettings();
     Recheck();
 }
@@ -203,7 +205,8 @@ void FixtureCheckWindow::ShowSettings()
     showing_ = true;
     const BoardUnit unit = settings_.unit;
     cboUnit->setCurrentIndex(cboUnit->findData(int(unit)));
-    lblGuessed->setVisible(settings_.unitGuessed);
+    lblGuessed->setText(UnitRemark(settings_));
+    lblGuessed->setVisible(!lblGuessed->text().isEmpty());
     const QString suffix = QLatin1Char(' ') + UnitName(unit);
     for (QDoubleSpinBox* limit : {txtEdge, txtTouch, txtDefaultProbe}) {
         limit->setDecimals(Decimals(unit));

@@ -55,7 +55,7 @@ signals:
 public:
 
     QComboBox* cboUnit = nullptr;
-    QLabel* lblGuessed = nullptr; // "guessed from the board's size", while it is
+    QLabel* lblGuessed = nullptr; // where the unit came from, until the user chooses it
     QDoubleSpinBox* txtEdge = nullptr;
     QDoubleSpinBox* txtTouch = nullptr;
     QDoubleSpinBox* txtDefaultProbe = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/load_error.h"
 #include "tests/platform/result_text.h"
 
+#include <QStringList>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +74,8 @@ bool SameBoard(const BoardModel& a, const BoardModel& b)
            a.BottomNails.size() == b.BottomNails.size() && a.BoardScale == b.BoardScale &&
            a.CentreX == b.CentreX && a.CentreY == b.CentreY && a.BoardWidth == b.BoardWidth &&
            a.BoardHeight == b.BoardHeight && a.TopPinMarks == b.TopPinMarks && a.ShowingTop == b.ShowingTop &&
-           a.SpanX == b.SpanX && a.Outline[2].r == b.Outline[2].r && a.TopPins[0].name == b.TopPins[0].name;
+           a.SpanX == b.SpanX && a.Outline[2].r == b.Outline[2].r && a.TopPins[0].name == b.TopPins[0].name &&
+           a.FileUnit == b.FileUnit;
 }
 
 template <typename Records> void CheckFinite(const Records& records)
@@ -93,6 +95,9 @@ void CheckLoaded(const BoardModel& model)
     if (!std::isfinite(model.CentreX) || !std::isfinite(model.CentreY) || !std::isfinite(model.SpanX) ||
         !std::isfinite(model.SpanY))
         SilentDialogs::Die("a loaded board's centre or span is not finite");
+    if (!QStringList{QString(), QStringLiteral("inch"), QStringLiteral("mm"), QStringLiteral("mil")}.contains(
+            model.FileUnit))
+        SilentDialogs::Die("a loaded board's unit is none of the three");
     CheckFinite(model.Outline);
     CheckFinite(model.TopPins);
     CheckFinite(model.BottomPins);

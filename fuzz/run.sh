@@ -27,14 +27,14 @@ done
 # Netlists written by hand, as a CAD tool writes them.
 cp "$here"/seeds/*.d356 "$fuzz_build/corpus/netlist/"
 
-# Seeds from qnmake, and the reader helper's stream of each (the stream target's first byte
-# picks the helper's exit code; 1 means it ended well).
+# Seeds from qnmake, and the reader helper's stream of each and of each netlist (the stream
+# target's first byte picks the helper's exit code; 1 means it ended well).
 for description in "$here"/seeds/*.json; do
     "$main_build/bin/qnmake" "$description" "$fuzz_build/corpus/board_file/seed-$(basename "$description" .json).qn"
 done
-for board in "$fuzz_build"/corpus/board_file/seed-*.qn; do
+for board in "$fuzz_build"/corpus/board_file/seed-*.qn "$here"/seeds/*.d356; do
     { printf '\001'; "$main_build/bin/quillon-jet-reader" "$board" 2>/dev/null; } \
-        > "$fuzz_build/corpus/reader_stream/$(basename "$board" .qn).stream"
+        > "$fuzz_build/corpus/reader_stream/$(basename "${board%.*}").stream"
 done
 
 # The function on top of a finding's stack, as the target reports it when run on it.

@@ -21,6 +21,7 @@ struct BoardDatabase::Impl {
     bool netlist = false;
     StoredTables tables;
     PagesRead pages;
+    QString fileUnit;
     SqliteHandle db; // made from the tables when a statement first needs SQLite
 
     sqlite3* Sqlite();
@@ -191,6 +192,7 @@ BoardDatabase::BoardDatabase(const QString& path, const ReaderLimits& limits, co
     if (exitCode != 0)
         throw DamagedFileError(path, QStringLiteral("the reader ended with code %1").arg(exitCode));
     impl_->pages = decoder.Pages();
+    impl_->fileUnit = decoder.FileUnit();
 }
 
 BoardDatabase::BoardDatabase(const QString& path, const ReaderOutput& output)
@@ -201,6 +203,7 @@ BoardDatabase::BoardDatabase(const QString& path, const ReaderOutput& output)
     decoder.Feed(output.stream);
     decoder.Finish();
     impl_->pages = decoder.Pages();
+    impl_->fileUnit = decoder.FileUnit();
     // A complete stream from a helper that still failed is not to be trusted.
     if (output.exitCode != 0)
         throw DamagedFileError(path, QStringLiteral("the reader ended with code %1").arg(output.exitCode));
@@ -246,6 +249,11 @@ const StoredTables& BoardDatabase::Tables() const
 bool BoardDatabase::IsNetlist() const
 {
     return impl_->netlist;
+}
+
+QString BoardDatabase::FileUnit() const
+{
+    return impl_->fileUnit;
 }
 
 PagesRead BoardDatabase::Pages() const

@@ -119,6 +119,9 @@ public:
     PagesRead Pages() const;
     // Whether the file read was a test netlist rather than a Jet board file.
     bool IsNetlist() const;
+    // The unit the file states its places in ("inch", "mm" or "mil"), as its reader told;
+    // empty when the file does not say.
+    QString FileUnit() const;
 
 private:
     struct Impl;

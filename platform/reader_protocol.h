@@ -9,6 +9,8 @@
 // Row     payload: value{columnCount of the current table}
 // Pages   payload: read:u32 total:u32  (data pages of the asked tables scanned so far, of
 //                  all they list; anywhere between frames, read never falling, read <= total)
+// Unit    payload: name:str  (the unit the file states its places in, one of kUnitNames;
+//                  at most once, from a file that says it)
 // value   := Null | Integer i64 | Double f64 | Text str
 // Failure payload: reason:u8 message:str
 // str := length:u32 UTF-8 bytes. All integers little-endian.
@@ -22,8 +24,9 @@ namespace reader_protocol {
 
 inline constexpr char kMagic[4] = {'Q', 'J', 'R', '1'};
 
-enum class Frame : uint8_t { Table = 'T', Row = 'R', Pages = 'P', End = 'Z', Failure = 'X' };
+enum class Frame : uint8_t { Table = 'T', Row = 'R', Pages = 'P', Unit = 'U', End = 'Z', Failure = 'X' };
 enum class ColumnKind : uint8_t { Number = 1, Text = 2 };
+inline constexpr std::string_view kUnitNames[] = {"inch", "mm", "mil"};
 enum class ValueTag : uint8_t { Null = 0, Integer = 1, Double = 2, Text = 3 };
 // The helper's exit codes: anything else means it did not end on its own terms.
 inline constexpr int kExitDone = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -204,6 +205,14 @@ struct ReaderStreamDecoder::State {
             pages = next;
             return;
         }
+        case Frame::Unit: {
+            const std::string_view name = frame.Utf8(16);
+            if (!frame.AtEnd() || !unit.isEmpty() ||
+                std::find(std::begin(kUnitNames), std::end(kUnitNames), name) == std::end(kUnitNames))
+                throw Damaged(QStringLiteral("the reader's output states the board's unit wrongly"));
+            unit = QString::fromLatin1(name.data(), qsizetype(name.size()));
+            return;
+        }
         case Frame::Row:
             if (columnCount < 0)
                 throw Damaged(QStringLiteral("the reader's output has a row before any table"));
@@ -276,6 +285,7 @@ struct ReaderStreamDecoder::State {
     qsizetype columnCount = -1; // no table yet
     std::vector<ReaderValue> values;
     PagesRead pages;
+    QString unit;
 };
 
 ReaderStreamDecoder::ReaderStreamDecoder(const QString& path, ReaderSink& sink,
@@ -318,6 +328,11 @@ void ReaderStreamDecoder::Finish()
 PagesRead ReaderStreamDecoder::Pages() const
 {
     return state_->pages;
+}
+
+QString ReaderStreamDecoder::FileUnit() const
+{
+    return state_->unit;
 }
 
 void DecodeReaderStream(const QByteArray& stream, const QString& path, ReaderSink& sink,

@@ -72,6 +72,9 @@ public:
     void Finish();
     // The helper's last word on its pages.
     PagesRead Pages() const;
+    // The unit the file states its places in ("inch", "mm" or "mil"); empty when it does
+    // not say.
+    QString FileUnit() const;
 
 private:
     struct State;

@@ -180,15 +180,37 @@ NetlistBoard ParseNetlist(std::string_view text)
         board.outline = {{x0 / unit, y0 / unit}, {x1 / unit, y0 / unit}, {x1 / unit, y1 / unit},
                          {x0 / unit, y1 / unit}, {x0 / unit, y0 / unit}};
 
-    std::map<std::string, int, std::less<>> recordsOfPart;
+    const auto isPin = [](const Record& r) { return r.type != 367 && !r.part.empty() && r.part != "VIA"; };
+    // A pin named otherwise than by a number takes the smallest number that no other pin
+    // of its part holds, so that every pin of a part can be told by its number.
+    struct Numbers {
+        std::vector<int> held; // the numbers of the part's pins that are named by one, sorted
+        size_t passed = 0;     // how many of them lie below `next`
+        int next = 1;          // the next number to make up, unless held
+    };
+    std::map<std::string, Numbers, std::less<>> numbersOfPart;
+    for (const Record& r : records)
+        if (isPin(r))
+            if (const std::optional<int> number = PinNumber(r.pin))
+                numbersOfPart[r.part].held.push_back(*number);
+    for (auto& [part, numbers] : numbersOfPart)
+        std::sort(numbers.held.begin(), numbers.held.end());
+    const auto madeUp = [](Numbers& numbers) {
+        for (;; ++numbers.next) {
+            while (numbers.passed < numbers.held.size() && numbers.held[numbers.passed] < numbers.next)
+                ++numbers.passed;
+            if (numbers.passed == numbers.held.size() || numbers.held[numbers.passed] != numbers.next)
+                return numbers.next++;
+        }
+    };
     for (const Record& r : records) {
-        if (r.type == 367 || r.part.empty() || r.part == "VIA")
+        if (!isPin(r))
             continue;
         NetlistPin pin;
         pin.x = r.x / unit;
         pin.y = r.y / unit;
-        const int place = ++recordsOfPart[r.part];
-        pin.pin = PinNumber(r.pin).value_or(place);
+        const std::optional<int> number = PinNumber(r.pin);
+        pin.pin = number ? *number : madeUp(numbersOfPart[r.part]);
         pin.layer = r.access == 0 ? 0 : r.access == 1 ? 1 : (r.access == largestAccess && r.access > 1) ? 2 : 3;
         pin.name = r.pin;
         pin.part = r.part;
@@ -203,6 +225,9 @@ NetlistBoard ParseNetlist(std::string_view text)
 
 void WriteNetlistFrames(const NetlistBoard& board, const std::vector<std::string>& tables, const FrameWriter& frame)
 {
+    std::string unit;
+    PutText(unit, board.millimetres ? "mm" : "inch");
+    frame(char(Frame::Unit), unit);
     for (const std::string& table : tables) {
         std::string payload;
         if (strcasecmp(table.c_str(), "layout") == 0) {

@@ -11,7 +11,7 @@
 
 struct NetlistPin {
     double x = 0, y = 0; // in the board unit: inch or millimetre, as the file's units say
-    int pin = 0;
+    int pin = 0; // the name's number, or else the smallest that no other pin of the part holds
     int layer = 0; // 0 both sides, 1 top, 2 bottom, 3 an inner layer
     std::string name, net, part;
 };
@@ -26,6 +26,6 @@ struct NetlistBoard {
 // without a place, or a file that does not end with 999.
 NetlistBoard ParseNetlist(std::string_view text);
 
-// The Table and Row frames of the tables named in `tables` (matched without case), in that
-// order.
+// The Unit frame of the file's units, then the Table and Row frames of the tables named in
+// `tables` (matched without case), in that order.
 void WriteNetlistFrames(const NetlistBoard& board, const std::vector<std::string>& tables, const FrameWriter& frame);

@@ -19,6 +19,7 @@
 //   unknown-type top U1 SPRING
 // and nothing for the pairs and nails just outside each limit (P3 P4, M3 M4, E2, C2, N7)
 // nor for empty nets (N4 on an unnamed pin, N5 on none) and a nail on its pin's net (N6).
+// Its pins stand mostly 0.1 inch apart: the unit guessed is the one it is written in.
 inline BoardPlan RuleBoard()
 {
     BoardPlan b;
@@ -27,6 +28,9 @@ inline BoardPlan RuleBoard()
     b.pins = {{1.0, 1.5, 1, "U1", "1", "VCC"},  {3.5, 0.5, 0, "J1", "1", "SIG"}, {4.0, 2.0, 1, "R1", "1", "GND"},
               {0.5, 2.5, 1, "R2", "1", ""},     {0.5, 0.5, 1, "R3", "1", "VCC"}, {2.0, 0.5, 1, "R4", "1", "GND"},
               {4.5, 1.5, 1, "Q1", "1", "A"}};
+    // A connector at 0.1 inch on no net, whose pins tell the board's unit in each.
+    for (int k = 0; k < 8; ++k)
+        b.pins.push_back({0.3 + 0.1 * k, 2.8, 1, "J9", QString::number(k + 1), ""});
     const QString mil100 = QStringLiteral("100MIL");
     b.nails = {
         {1.0, 0.5, "P1", mil100, ""},          {1.0999, 0.5, "P2", mil100, ""},

@@ -145,6 +145,8 @@ private slots:
     void initTestCase();
     void rulesInEveryUnit_data();
     void rulesInEveryUnit();
+    void smallBoardsTakeTheirPinsUnit_data();
+    void smallBoardsTakeTheirPinsUnit();
     void options_data();
     void options();
     void aWrongExpectationFails();
@@ -190,7 +192,7 @@ void CheckInspectTest::rulesInEveryUnit()
     QFETCH(QString, unit);
     QFETCH(QJsonObject, limits);
     const QJsonObject check = CheckJson(Write(unit, RuleBoard().Scaled(scale)));
-    // The unit is guessed from the board's size: 5 inches, 127 mm, 5,000 mils.
+    // The unit is guessed from the pins' spacing: 0.1 inch, 2.54 mm, 100 mils.
     QCOMPARE(check[QStringLiteral("unit")].toString(), unit);
     QCOMPARE(check[QStringLiteral("unitGuessed")].toBool(), true);
     QCOMPARE(check[QStringLiteral("limits")].toObject(), limits);
@@ -212,6 +214,42 @@ void CheckInspectTest::rulesInEveryUnit()
     const QJsonObject counts = check[QStringLiteral("counts")].toObject();
     QCOMPARE(counts, (QJsonObject{{"pitch", 4}, {"outside", 1}, {"edge", 3}, {"other-net", 3},
                                   {"duplicate-name", 1}, {"unknown-type", 1}}));
+}
+
+void CheckInspectTest::smallBoardsTakeTheirPinsUnit_data()
+{
+    QTest::addColumn<double>("pitch"); // of the connector's pins
+    QTest::addColumn<double>("apart"); // the two 100 mil nails
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QJsonObject>("limits");
+    // 50.8 x 30.48 across: by its size alone, inches, and a 100 mil probe 0.1 mm.
+    QTest::newRow("a small board in millimetres")
+        << 2.54 << 2.0 << "mm" << QJsonObject{{"edge", 2.54}, {"touch", 0.254}, {"defaultProbe", 2.54}};
+    // 1,000 x 600 across: by its size alone, millimetres.
+    QTest::newRow("a small board in mils")
+        << 50.0 << 80.0 << "mil" << QJsonObject{{"edge", 100}, {"touch", 10}, {"defaultProbe", 100}};
+}
+
+void CheckInspectTest::smallBoardsTakeTheirPinsUnit()
+{
+    QFETCH(double, pitch);
+    QFETCH(double, apart);
+    QFETCH(QString, unit);
+    QFETCH(QJsonObject, limits);
+    const double w = pitch * 20, h = w * 0.6;
+    BoardPlan b;
+    b.outline = {{0, 0, 1}, {w, 0, 1}, {w, h, 1}, {0, h, 1}, {0, 0, 1}};
+    for (int k = 0; k < 10; ++k)
+        b.pins.push_back({pitch * (2 + k), h * 0.8, 1, "J1", QString::number(k + 1), ""});
+    b.nails = {{w / 2, h / 2, "A1", "100MIL", ""}, {w / 2 + apart, h / 2, "A2", "100MIL", ""}};
+    const QJsonObject check = CheckJson(Write(QStringLiteral("small ") + unit, b));
+    QCOMPARE(check[QStringLiteral("unit")].toString(), unit);
+    QCOMPARE(check[QStringLiteral("unitGuessed")].toBool(), true);
+    QCOMPARE(check[QStringLiteral("limits")].toObject(), limits);
+    // Two 100 mil probes closer than 100 mils.
+    const double probe = limits[QStringLiteral("defaultProbe")].toDouble();
+    const QString differences = Differences(Findings(check), {{"pitch top A1,A2", apart, probe}});
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 
 void CheckInspectTest::options_data()
@@ -642,7 +680,8 @@ void CheckInspectTest::csvAndSummary()
     const InspectOutput summary = RunInspect({inches_, "--check"});
     QCOMPARE(summary.status, 0);
     const QString text = QString::fromUtf8(summary.out);
-    QVERIFY2(text.contains(QStringLiteral("Board unit            inch, guessed from the board's size\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Board unit            inch, guessed from the board's pins or size\n")),
+             qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("28 nails, 5 probe types: 13 findings: 4 pitch, 1 off the board, 3 edge, "
                                           "3 on another net, 1 duplicate name, 1 of unknown type\n")),
              qPrintable(text));

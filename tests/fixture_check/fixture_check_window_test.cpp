@@ -91,6 +91,7 @@ private slots:
     void activatedFindingShowsAsTheFindsDo_data();
     void activatedFindingShowsAsTheFindsDo();
     void theWindowFollowsTheBoard();
+    void aNetlistsUnitIsReadFromTheFile();
     void savedAsShown();
     void filterAndSort();
     void closedWhileASizeIsTyped();
@@ -268,6 +269,41 @@ void FixtureCheckWindowTest::theWindowFollowsTheBoard()
     // And the rows still show the board that stays.
     ActivateFinding(*check, QStringLiteral("N1"));
     QVERIFY(s.form->stbPanel1->text().startsWith(QStringLiteral("Nail:N1 Net:GND")));
+}
+
+// A netlist says its unit: shown as read from the file, until another is chosen; the next
+// board's is guessed again.
+void FixtureCheckWindowTest::aNetlistsUnitIsReadFromTheFile()
+{
+    // Millimetres, with pins 0.14 apart that alone would read as inches.
+    const QString netlist = dir_.filePath(QStringLiteral("units.d356"));
+    QFile file(netlist);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("P  UNITS CUST 1\n"
+               "327A                J1    -1    A01X+000000Y+000000X0600Y0200R000S2\n"
+               "327A                J1    -2    A01X+000100Y+000100X0600Y0200R000S2\n"
+               "327A                J1    -3    A01X+000200Y+000200X0600Y0200R000S2\n"
+               "999\n");
+    file.close();
+    ShownForm s;
+    FixtureCheckWindow* check = OpenCheck(*s.form, netlist);
+    QVERIFY(check);
+    QCOMPARE(check->cboUnit->currentText(), QStringLiteral("mm"));
+    QVERIFY(!check->Settings().unitGuessed);
+    QVERIFY(check->lblGuessed->isVisible());
+    QCOMPARE(check->lblGuessed->text(), QStringLiteral("read from the file"));
+    QCOMPARE(check->txtEdge->text(), QStringLiteral("2.54 mm"));
+
+    check->cboUnit->setFocus();
+    QTest::keyClick(check->cboUnit, Qt::Key_Up); // mil
+    QCOMPARE(check->cboUnit->currentText(), QStringLiteral("mil"));
+    QVERIFY(!check->lblGuessed->isVisible());
+
+    s.form->OpenBoard(inches_);
+    QCOMPARE(check->cboUnit->currentText(), QStringLiteral("inch"));
+    QVERIFY(check->Settings().unitGuessed);
+    QCOMPARE(check->lblGuessed->text(), QStringLiteral("guessed from the board's pins or size"));
+    QVERIFY(check->lblGuessed->isVisible());
 }
 
 // With the main window over the whole screen, as maximised, there is no room beside it:

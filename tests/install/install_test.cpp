@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The installed tree: programs that run from where they land, a desktop entry the
-// desktop accepts, the board type by name and by content, and the icons.
+// desktop accepts, the board and netlist types by name and by content, and the icons.
+#include "tests/support/temp_file.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 
 namespace {
 const QString BoardType = QStringLiteral("application/x-quillon-board");
+const QString NetlistType = QStringLiteral("application/x-ipc-d-356");
 
 struct Run {
     bool started = false;
@@ -65,6 +67,8 @@ private slots:
     void boardTypeDefinition();
     void boardTypeKnownToTheDesktop_data();
     void boardTypeKnownToTheDesktop();
+    void netlistTypeKnownToTheDesktop_data();
+    void netlistTypeKnownToTheDesktop();
     void icons_data();
     void icons();
     void installedInspectReadsTheDemoBoard();
@@ -130,8 +134,8 @@ void InstallTest::desktopEntry()
     QVERIFY(QFileInfo(Installed(QStringLiteral("bin/quillon"))).isExecutable());
     QCOMPARE(keys.value(QStringLiteral("Icon")), QStringLiteral("quillon"));
     QCOMPARE(keys.value(QStringLiteral("Type")), QStringLiteral("Application"));
-    QVERIFY2(keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';')).contains(BoardType),
-             qPrintable(keys.value(QStringLiteral("MimeType"))));
+    const QStringList types = keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';'));
+    QVERIFY2(types.contains(BoardType) && types.contains(NetlistType), qPrintable(types.join(';')));
 }
 
 void InstallTest::boardTypeDefinition()
@@ -149,8 +153,8 @@ void InstallTest::boardTypeDefinition()
             globs << xml.attributes().value(QStringLiteral("pattern")).toString();
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    QCOMPARE(types, QStringList{BoardType});
-    QCOMPARE(globs, QStringList{QStringLiteral("*.qn")});
+    QCOMPARE(types, (QStringList{BoardType, NetlistType}));
+    QCOMPARE(globs, (QStringList{QStringLiteral("*.qn"), QStringLiteral("*.d356")}));
 }
 
 void InstallTest::boardTypeKnownToTheDesktop_data()
@@ -176,6 +180,47 @@ void InstallTest::boardTypeKnownToTheDesktop()
     QVERIFY2(type.inherits(QStringLiteral("application/vnd.ms-access")),
              qPrintable(type.parentMimeTypes().join(' ')));
     QCOMPARE(type.comment(), QStringLiteral("Quillon board file"));
+}
+
+void InstallTest::netlistTypeKnownToTheDesktop_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("type");
+    const QByteArray records = "317GND              C1    -1    D0394PA00X+055750Y-039250X0787Y0787R270S0\n999\n";
+    QTest::newRow("a name ending in .d356") << QStringLiteral("board.d356") << QByteArray("999\n") << NetlistType;
+    QTest::newRow("upper case") << QStringLiteral("BOARD.D356") << QByteArray("999\n") << NetlistType;
+    for (const char* first : {"P  JOB board 7\n", "P  UNITS CUST 0\n", "P  CODE 00\n"})
+        QTest::addRow("begins with %s", QByteArray(first).trimmed().constData())
+            << QStringLiteral("netlist") << QByteArray(first) + records << NetlistType;
+    QTest::newRow("comments before the parameters")
+        << QStringLiteral("netlist") << QByteArray("C  written by hand\nC  board 7\nP  UNITS CUST 1\n") + records
+        << NetlistType;
+    QTest::newRow("comments alone are plain text")
+        << QStringLiteral("notes") << QByteArray("C  written by hand\nC  board 7\n") << QStringLiteral("text/plain");
+    QTest::newRow("a parameter further in is plain text")
+        << QStringLiteral("notes") << QByteArray("Notes\nP  UNITS CUST 0\n") << QStringLiteral("text/plain");
+}
+
+// As the file manager asks: the installed type, by name and by content, through xdg-mime.
+void InstallTest::netlistTypeKnownToTheDesktop()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, type);
+    if (!mimeCache_)
+        QSKIP("update-mime-database is missing: apt-get install shared-mime-info");
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = WriteTempFile(dir, name, content);
+    QCOMPARE(QMimeDatabase().mimeTypeForFile(path).name(), type);
+    if (type == NetlistType)
+        QCOMPARE(QMimeDatabase().mimeTypeForName(type).comment(), QStringLiteral("IPC-D-356 test netlist"));
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        QFAIL("xdg-mime is missing: apt-get install xdg-utils libfile-mimeinfo-perl");
+    const Run query = Start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), path});
+    QVERIFY2(query.status == 0, qPrintable(query.err));
+    QCOMPARE(query.out.trimmed(), type);
 }
 
 void InstallTest::icons_data()

@@ -97,6 +97,8 @@ private slots:
     void damagedNetlistsAreRefusedByLine_data();
     void damagedNetlistsAreRefusedByLine();
     void coverageWithoutNails();
+    void theCheckTakesTheFilesUnit_data();
+    void theCheckTakesTheFilesUnit();
     void netlistsACadToolWrote();
 
 private:
@@ -154,16 +156,21 @@ void NetlistInspectTest::loadsAsTheBoardItStandsFor_data()
         << Expected{0, 0, 0.1, 0.1,
                     {{0, 0, 1, 0, "1", "A-NET-NAME-LONGER-THAN-FOURTEEN", "J2"},
                      {0.1, 0.1, 2, 0, "2", "NNAME2", "J2"}}};
-    // A pin field that is no number from 1 to 32767 takes the record's place in its part.
+    // A pin field that is no number from 1 to 32767 takes the smallest number that no
+    // other pin of its part holds, whichever record comes first; each part counts apart.
     QTest::newRow("pins named, not numbered")
-        << Lines({Record(327, "A", "Q1", "B", Place("01", 0, 0)), Record(327, "A", "Q1", "7", Place("01", 100, 100)),
+        << Lines({Record(327, "A", "Q1", "B", Place("01", 0, 0)), Record(327, "A", "Q1", "1", Place("01", 100, 100)),
                   Record(327, "A", "Q1", "E", Place("01", 200, 200)),
-                  Record(327, "A", "Q1", "0", Place("01", 300, 300)), "999"})
-        << Expected{0, 0, 0.03, 0.03,
-                    {{0, 0, 1, 1, "B", "A", "Q1"},
-                     {0.01, 0.01, 7, 1, "7", "A", "Q1"},
-                     {0.02, 0.02, 3, 1, "E", "A", "Q1"},
-                     {0.03, 0.03, 4, 1, "0", "A", "Q1"}}};
+                  Record(327, "A", "Q1", "3", Place("01", 300, 300)),
+                  Record(327, "A", "Q1", "0", Place("01", 400, 400)),
+                  Record(327, "A", "Q2", "G", Place("01", 500, 500)), "999"})
+        << Expected{0, 0, 0.05, 0.05,
+                    {{0, 0, 2, 1, "B", "A", "Q1"},
+                     {0.01, 0.01, 1, 1, "1", "A", "Q1"},
+                     {0.02, 0.02, 4, 1, "E", "A", "Q1"},
+                     {0.03, 0.03, 3, 1, "3", "A", "Q1"},
+                     {0.04, 0.04, 5, 1, "0", "A", "Q1"},
+                     {0.05, 0.05, 1, 1, "G", "A", "Q2"}}};
     // 03 is the file's largest code: the bottom. 02 lies between: an inner layer.
     QTest::newRow("access codes: the largest is the bottom, those between inner")
         << Lines({Record(327, "A", "U1", "1", Place("01", 0, 0)), Record(327, "A", "U1", "2", Place("02", 100, 100)),
@@ -245,6 +252,46 @@ void NetlistInspectTest::coverageWithoutNails()
     QCOMPARE(c[QStringLiteral("multiPinNets")].toInt(), 2);
     QCOMPARE(c[QStringLiteral("coveredNets")].toInt(), 0);
     QCOMPARE(c[QStringLiteral("coverage")].toDouble(), 0.0);
+}
+
+void NetlistInspectTest::theCheckTakesTheFilesUnit_data()
+{
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<int>("pitch"); // of the pins, in counts of the file
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QJsonObject>("limits");
+    const QJsonObject inch{{"edge", 0.1}, {"touch", 0.01}, {"defaultProbe", 0.1}};
+    const QJsonObject mm{{"edge", 2.54}, {"touch", 0.254}, {"defaultProbe", 2.54}};
+    QTest::newRow("inches") << "CUST 0" << 1000 << "inch" << inch;
+    QTest::newRow("CUST 2 is inches too") << "CUST 2" << 1000 << "inch" << inch;
+    QTest::newRow("millimetres") << "SI" << 2540 << "mm" << mm;
+    // Pins 0.14 mm apart would read as inches; the file says otherwise.
+    QTest::newRow("millimetres where the pins alone read as inches") << "CUST 1" << 100 << "mm" << mm;
+}
+
+void NetlistInspectTest::theCheckTakesTheFilesUnit()
+{
+    QFETCH(QString, units);
+    QFETCH(int, pitch);
+    QFETCH(QString, unit);
+    QFETCH(QJsonObject, limits);
+    QStringList lines{QStringLiteral("P  UNITS ") + units};
+    for (int k = 0; k < 6; ++k)
+        lines << Record(327, "A", "J1", QString::number(k + 1), Place("01", k * pitch, k * pitch));
+    lines << QStringLiteral("999");
+    const QString path = WriteText(QStringLiteral("units%1.d356").arg(++written_), Lines(lines));
+    const InspectOutput json = RunInspect({path, QStringLiteral("--check"), QStringLiteral("--json")});
+    QCOMPARE(json.status, 0);
+    const QJsonObject check = QJsonDocument::fromJson(json.out).object();
+    QCOMPARE(check[QStringLiteral("unit")].toString(), unit);
+    QCOMPARE(check[QStringLiteral("unitGuessed")].toBool(), false);
+    QCOMPARE(check[QStringLiteral("limits")].toObject(), limits);
+    const InspectOutput summary = RunInspect({path, QStringLiteral("--check")});
+    QVERIFY2(summary.out.contains("Board unit            " + unit.toUtf8() + ", read from the file\n"), summary.out);
+    // A unit named on the command line still wins.
+    const InspectOutput named = RunInspect({path, QStringLiteral("--check"), QStringLiteral("--json"),
+                                            QStringLiteral("--unit"), QStringLiteral("mil")});
+    QCOMPARE(QJsonDocument::fromJson(named.out).object()[QStringLiteral("unit")].toString(), QStringLiteral("mil"));
 }
 
 // The netlists a CAD tool wrote for two real boards, where the machine has them: every

@@ -49,6 +49,13 @@ std::string PagesFrame(uint32_t read, uint32_t total, const std::string& extra =
     return Framed(Frame::Pages, payload + extra);
 }
 
+std::string UnitFrame(const std::string& name, const std::string& extra = {})
+{
+    std::string payload;
+    PutText(payload, name);
+    return Framed(Frame::Unit, payload + extra);
+}
+
 QString DecodeError(const QByteArray& stream)
 {
     CollectingSink sink;
@@ -110,6 +117,42 @@ private slots:
         QCOMPARE(decoder.Pages(), (PagesRead{9, 9}));
         CollectingSink plain;
         DecodeReaderStream(Bytes(GoodStream()), kPath, plain);
+        QCOMPARE(sink.tables.size(), plain.tables.size());
+        QCOMPARE(sink.tables[0].rows, plain.tables[0].rows);
+    }
+
+    // The unit the file states, wherever it falls between frames; none when it says none.
+    void theFilesUnitIsKept_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("at"); // the frame it goes before
+        QTest::newRow("none") << QString() << 0;
+        for (const char* unit : {"inch", "mm", "mil"})
+            QTest::newRow(unit) << QString::fromLatin1(unit) << 0;
+        QTest::newRow("between tables") << QStringLiteral("mm") << 3;
+        QTest::newRow("just before the end") << QStringLiteral("mil") << 4;
+    }
+
+    void theFilesUnitIsKept()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, at);
+        const std::string good = GoodStream();
+        // The frames' places: after the magic, the first table, its two rows, the second.
+        size_t place = Magic().size();
+        for (int frame = 0; frame < at; ++frame) {
+            const auto* length = reinterpret_cast<const unsigned char*>(good.data() + place + 1);
+            place += 5 + (length[0] | length[1] << 8 | length[2] << 16 | size_t(length[3]) << 24);
+        }
+        std::string s = good;
+        if (!unit.isEmpty())
+            s.insert(place, UnitFrame(unit.toStdString()));
+        CollectingSink sink, plain;
+        ReaderStreamDecoder decoder(kPath, sink);
+        decoder.Feed(Bytes(s));
+        decoder.Finish();
+        QCOMPARE(decoder.FileUnit(), unit);
+        DecodeReaderStream(Bytes(good), kPath, plain);
         QCOMPARE(sink.tables.size(), plain.tables.size());
         QCOMPARE(sink.tables[0].rows, plain.tables[0].rows);
     }
@@ -187,6 +230,13 @@ private slots:
             << Bytes(Magic() + PagesFrame(3, 9) + PagesFrame(2, 9) + EndFrame());
         QTest::newRow("pages frame too short") << Bytes(Magic() + Framed(Frame::Pages, "1234") + EndFrame());
         QTest::newRow("pages frame too long") << Bytes(Magic() + PagesFrame(1, 2, "x") + EndFrame());
+        QTest::newRow("unit twice") << Bytes(Magic() + UnitFrame("mm") + UnitFrame("mm") + EndFrame());
+        QTest::newRow("unit after the end") << Bytes(Magic() + EndFrame() + UnitFrame("mm"));
+        QTest::newRow("unit of no known name") << Bytes(Magic() + UnitFrame("cm") + EndFrame());
+        QTest::newRow("unit named in capitals") << Bytes(Magic() + UnitFrame("MM") + EndFrame());
+        QTest::newRow("unit empty") << Bytes(Magic() + UnitFrame("") + EndFrame());
+        QTest::newRow("unit frame longer than its name") << Bytes(Magic() + UnitFrame("mm", "x") + EndFrame());
+        QTest::newRow("unit frame without its name") << Bytes(Magic() + Framed(Frame::Unit, "") + EndFrame());
     }
 
     void malformedStreamsAreRejected()

@@ -52,7 +52,8 @@ QByteArray CheckSummary(const CheckRun& run)
     auto line = [&out](const char* label, const QString& value) {
         out += QByteArray(label).leftJustified(22, ' ') + value.toUtf8() + '\n';
     };
-    line("Board unit", Unit(s) + (s.unitGuessed ? QStringLiteral(", guessed from the board's size") : QString()));
+    const QString remark = UnitRemark(s);
+    line("Board unit", Unit(s) + (remark.isEmpty() ? QString() : QStringLiteral(", ") + remark));
     line("Edge clearance", Length(s.edge, s));
     line("Touch radius", Length(s.touch, s));
     line("Default probe size", Length(s.defaultProbe, s));
