@@ -418,7 +418,7 @@ void AccessibilityTest::fixtureCheckWindowNamesEveryControl()
     QVERIFY(check);
     QCOMPARE(Read(check), QStringLiteral("Fixture Check"));
     // On Linux a combo box reads its value as its name, and its label by relation.
-    QCOMPARE(Read(check->cboUnit), QStringLiteral("inch"));
+    QCOMPARE(Read(check->cboUnit), UnitName(check->Settings().unit));
     QStringList labels;
     for (const auto& [label, relation] :
          QAccessible::queryAccessibleInterface(check->cboUnit)->relations(QAccessible::Label))
