@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "compare/compare_units.h"
 
-#include "fixture_check/check_board.h"
-#include "fixture_check/fixture_check.h"
+#include "fixture_check/pin_spacing.h"
 
 namespace {
 
@@ -35,9 +34,9 @@ QString UnitWarning(BoardUnit a, bool aGuessed, BoardUnit b, bool bGuessed)
 
 QStringList UnitWarnings(const BoardModel& a, const BoardModel& b)
 {
-    const CheckSettings unitA = DefaultCheckSettings(TakeCheckBoard(a, NameOrder::CodePoints));
-    const CheckSettings unitB = DefaultCheckSettings(TakeCheckBoard(b, NameOrder::CodePoints));
+    // As the fixture check finds them, without taking the rest of what it reads.
+    const FoundUnit unitA = FindBoardUnit(a), unitB = FindBoardUnit(b);
     if (unitA.unit == unitB.unit)
         return {};
-    return {UnitWarning(unitA.unit, unitA.unitGuessed, unitB.unit, unitB.unitGuessed)};
+    return {UnitWarning(unitA.unit, !unitA.stated, unitB.unit, !unitB.stated)};
 }

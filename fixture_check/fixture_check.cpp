@@ -9,32 +9,14 @@
 #include <tuple>
 #include <utility>
 
-namespace {
-
-// Where the pins of the top, the bottom or both sides (layers 1, 2 and 0, the only ones a
-// load takes) stand in the file; a pin of both sides is in both arrays, one place.
-std::vector<FilePlace> PinPlaces(const CheckBoard& board)
-{
-    std::vector<FilePlace> places;
-    places.reserve(board.topPins.size() + board.bottomPins.size());
-    for (const std::vector<CheckPin>* side : {&board.topPins, &board.bottomPins})
-        for (const CheckPin& pin : *side)
-            places.push_back({pin.x, pin.y});
-    return places;
-}
-
-} // namespace
-
 CheckSettings DefaultCheckSettings(const CheckBoard& board, std::optional<BoardUnit> chosen)
 {
     CheckSettings settings;
-    const std::optional<BoardUnit> stated = board.model ? UnitNamed(board.model->FileUnit) : std::nullopt;
-    if (chosen || stated)
-        settings.unit = chosen ? *chosen : *stated;
-    else
-        settings.unit = GuessBoardUnit(PinPlaces(board), board.boardWidth, board.boardHeight);
-    settings.unitGuessed = !chosen && !stated;
-    settings.unitFromFile = !chosen && stated.has_value();
+    const FoundUnit found =
+        board.model ? FindBoardUnit(*board.model) : FoundUnit{GuessBoardUnit(board.boardWidth, board.boardHeight)};
+    settings.unit = chosen.value_or(found.unit);
+    settings.unitGuessed = !chosen && !found.stated;
+    settings.unitFromFile = !chosen && found.stated;
     settings.edge = ConvertLength(0.1, BoardUnit::Inch, settings.unit);
     settings.touch = ConvertLength(0.01, BoardUnit::Inch, settings.unit);
     settings.defaultProbe = ConvertLength(0.1, BoardUnit::Inch, settings.unit);

@@ -186,3 +186,20 @@ BoardUnit GuessBoardUnit(const std::vector<FilePlace>& pinPlaces, double boardWi
                 return band.unit;
     return GuessBoardUnit(boardWidth, boardHeight);
 }
+
+FoundUnit FindBoardUnit(const BoardModel& model)
+{
+    if (const std::optional<BoardUnit> stated = UnitNamed(model.FileUnit))
+        return {*stated, true};
+    // The places of a load's pins; a placeholder in an empty array, or a model made
+    // otherwise than by a load, gives none. A pin of both sides stands in both arrays at
+    // one place, which the spacing counts once.
+    std::vector<FilePlace> places;
+    const auto take = [&](const std::vector<PinRecord>& pins, const std::vector<FilePlace>& inFile, bool empty) {
+        if (!empty && inFile.size() == pins.size())
+            places.insert(places.end(), inFile.begin(), inFile.end());
+    };
+    take(model.TopPins, model.TopPinsInFile, model.LoadedEmpty.TopPins);
+    take(model.BottomPins, model.BottomPinsInFile, model.LoadedEmpty.BottomPins);
+    return {GuessBoardUnit(places, model.BoardWidth, model.BoardHeight), false};
+}

@@ -17,3 +17,11 @@ std::optional<double> PinSpacing(const std::vector<FilePlace>& places, double up
 // millimetres, of 12 to 250 mils; any other, or fewer than two places, leaves it to the
 // board's size.
 BoardUnit GuessBoardUnit(const std::vector<FilePlace>& pinPlaces, double boardWidth, double boardHeight);
+
+struct FoundUnit {
+    BoardUnit unit = BoardUnit::Inch;
+    bool stated = false; // the file states it; otherwise it is guessed
+};
+// The unit a loaded board's file states, or else the one its pins (of the top, the bottom
+// or both sides) or its size read as.
+FoundUnit FindBoardUnit(const BoardModel& model);
