@@ -39,11 +39,10 @@ double Step(BoardUnit unit)
 } // namespace
 
 FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
-    : QWidget(owner, Qt::Window), dialogs_(dialogs), run_(std::move(run))
+    : ToolWindow(QStringLiteral("Fixture Check"), QStringLiteral("frmFixtureCheck"), owner),
+      dialogs_(dialogs),
+      run_(std::move(run))
 {
-    setObjectName(QStringLiteral("frmFixtureCheck"));
-    setWindowTitle(QStringLiteral("Fixture Check"));
-    setAccessibleName(windowTitle());
 
     cboUnit = new QComboBox;
     cboUnit->setAccessibleName(QStringLiteral("Board unit"));
@@ -114,7 +113,7 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
     buttons->addWidget(cmdSave);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Body());
     layout->addLayout(settings);
     layout->addWidget(lblSummary);
     layout->addLayout(filterRow);
@@ -149,9 +148,6 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
             settings_.probeSizes.remove(type);
         Recheck();
     });
-
-    const QFontMetrics metrics = fontMetrics();
-    resize(metrics.averageCharWidth() * 100, metrics.height() * 36);
 }
 
 FixtureCheckWindow::~FixtureCheckWindow()
@@ -223,13 +219,7 @@ void FixtureCheckWindow::ShowFindingOnBoard(const QModelIndex& index)
     run_([&places](Viewer& viewer) { ShowPlaces(viewer, places); });
 }
 
-void FixtureCheckWindow::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    ReturnKeysToOwner(*this);
-}
-
 void FixtureCheckWindow::Present()
 {
-    PresentModelessWindow(*this, *txtFilter);
+    ToolWindow::Present(*txtFilter);
 }

@@ -7,7 +7,7 @@
 // window as the finds would. Modeless, owned by the main window, checking each board
 // loaded.
 #include "fixture_check/fixture_check.h"
-#include <QWidget>
+#include "platform/tool_window.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,7 +24,7 @@ class QTableView;
 struct BoardModel;
 struct Viewer;
 
-class FixtureCheckWindow : public QWidget
+class FixtureCheckWindow : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -54,9 +54,6 @@ public:
     QTableView* lstFindings = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QDoubleSpinBox* AddLimit(const QString& name);

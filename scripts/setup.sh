@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev libgl-dev
   mdbtools-dev libseccomp-dev libsqlite3-dev
   xvfb xauth x11-apps desktop-file-utils shared-mime-info
+  # The windows tried on a real desktop: a window manager, real clicks, the stacking read back.
+  openbox xdotool x11-utils
   clang libclang-rt-14-dev
   # The full-width colon of the find prompts: no font of a plain desktop draws it.
   fonts-droid-fallback

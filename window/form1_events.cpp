@@ -4,6 +4,7 @@
 #include "interaction/mouse.h"
 #include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
+#include "platform/tool_window.h"
 #include "platform/twips.h"
 #include "window/form1.h"
 #include <QApplication>
@@ -43,10 +44,17 @@ bool Form1::event(QEvent* event)
 // seen again on its way up must not start a second find.
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
+    // Keys typed in a tool window docked here are that window's own.
+    if (event->type() == QEvent::KeyPress && watched == windowHandle() && !InToolWindow(QApplication::focusWidget())) {
         const int code = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
         Run([code](Viewer& v) { FormKeyDown(v, code); });
+        // A key that opened a tool window docked here, the keys now in it, is not typed there.
+        if (InToolWindow(QApplication::focusWidget()))
+            return true;
     }
+    // A tool window docked or taken away changes the room for the canvas, not the window.
+    if (event->type() == QEvent::Resize && watched == centralWidget())
+        Form_Resize();
     return QMainWindow::eventFilter(watched, event);
 }
 
