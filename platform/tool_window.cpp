@@ -2,7 +2,12 @@
 #include "platform/tool_window.h"
 
 #include "platform/window_place.h"
+#include <QApplication>
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
 #include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
@@ -20,6 +25,7 @@ ToolWindow::ToolWindow(const QString& title, const QString& name, QWidget* owner
     setObjectName(name);
     setAccessibleName(title);
     body_ = new QWidget;
+    body_->setAccessibleName(title);
     setWidget(body_);
 }
 
@@ -84,6 +90,80 @@ void ToolWindow::closeEvent(QCloseEvent* event)
 {
     QDockWidget::closeEvent(event);
     ReturnKeysToOwner(*this);
+}
+
+bool ToolWindow::focusNextPrevChild(bool next)
+{
+    QWidget* current = QApplication::focusWidget();
+    if (isFloating() || !current || !isAncestorOf(current))
+        return QDockWidget::focusNextPrevChild(next);
+    // The focus chain runs round the whole main window: the next of ours along it.
+    for (QWidget* w = current;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == current)
+            return false;
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            !w->focusProxy()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+QWidget* ToolWindow::AccessKeyTarget(const QKeyEvent& event, int* tab) const
+{
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return nullptr;
+    const QKeySequence key(event.key() | Qt::AltModifier);
+    const auto hasKey = [&key](const QString& text) { return !text.isEmpty() && QKeySequence::mnemonic(text) == key; };
+    for (QWidget* widget : body_->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy() && hasKey(label->text()))
+            return label;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && hasKey(button->text()))
+            return button;
+        if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < bar->count(); ++i) {
+                if (bar->isTabEnabled(i) && hasKey(bar->tabText(i))) {
+                    *tab = i;
+                    return bar;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool ToolWindow::event(QEvent* event)
+{
+    // Taken here, the key comes as a key press instead of the main window's shortcut.
+    int tab = -1;
+    if (event->type() == QEvent::ShortcutOverride && AccessKeyTarget(*static_cast<QKeyEvent*>(event), &tab)) {
+        event->accept();
+        return true;
+    }
+    return QDockWidget::event(event);
+}
+
+void ToolWindow::keyPressEvent(QKeyEvent* event)
+{
+    int tab = -1;
+    QWidget* target = AccessKeyTarget(*event, &tab);
+    if (!target) {
+        QDockWidget::keyPressEvent(event);
+        return;
+    }
+    // As the access key of each kind of control does.
+    if (auto* label = qobject_cast<QLabel*>(target)) {
+        label->buddy()->setFocus(Qt::ShortcutFocusReason);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->animateClick();
+    } else if (auto* bar = qobject_cast<QTabBar*>(target)) {
+        bar->setCurrentIndex(tab);
+    }
+    event->accept();
 }
 
 bool InToolWindow(const QWidget* widget)

@@ -25,10 +25,18 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Docked, Tab and Shift+Tab walk round the window's own controls, as in a window of its own.
+    bool focusNextPrevChild(bool next) override;
+    // Alt and a letter reach the window's own control of that access key before the main
+    // window's, which a tool window or a docked one shares them with.
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Where it first opens, at a size that shows every column of its tables and 15 rows.
     void PlaceFirstTime();
+    // The window's own control, shown, whose text gives it the access key of `event`, if any.
+    QWidget* AccessKeyTarget(const QKeyEvent& event, int* tab) const;
 
     QWidget* body_ = nullptr;
     bool placed_ = false;

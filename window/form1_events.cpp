@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "display/view_transform.h"
 #include "display/window_layout.h"
 #include "interaction/keys.h"
 #include "interaction/mouse.h"
@@ -52,15 +53,25 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         if (InToolWindow(QApplication::focusWidget()))
             return true;
     }
-    // A tool window docked or taken away changes the room for the canvas, not the window.
-    if (event->type() == QEvent::Resize && watched == centralWidget())
+    // A tool window docked or taken away changes the room for the canvas, not the window:
+    // what was in the middle of the canvas stays there. The window's own resizes come
+    // here first, before its size is noted.
+    if (event->type() == QEvent::Resize && watched == centralWidget() && size() == laidOutSize_) {
+        const int before = Picture1->width();
         Form_Resize();
+        const int change = Picture1->width() - before;
+        if (change != 0 && viewer_.commandsEnabled) {
+            const float twipsPerPixel = float(1440.0 / dpi_);
+            Run([=](Viewer& v) { PanBy(v, float(change) * twipsPerPixel / 2, 0); });
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    laidOutSize_ = size();
     Form_Resize();
 }
 
