@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
@@ -83,7 +84,9 @@ void ToolWindow::PlaceFirstTime()
         }
     }
     show();
-    main->resizeDocks({this}, {std::min(wanted.width(), main->width() * 2 / 3)}, Qt::Horizontal);
+    const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
+    const int room = main->width() - (main->width() + 2) / 3 - separator;
+    main->resizeDocks({this}, {std::min(wanted.width(), room)}, Qt::Horizontal);
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event)
