@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -74,6 +75,18 @@ void ToolWindow::PlaceFirstTime()
         PlaceModelessWindow(*this);
         return;
     }
+    // A main window over a part of the screen only (even one that asked to be maximised
+    // where no window manager did it): at the
+    // screen's edge on the side with more room, over as little of the canvas as can be.
+    if (main->isVisible() && owner.width() * 3 < screen.width() * 2) {
+        setFloating(true);
+        const QSize size = wanted.boundedTo(screen.size());
+        const bool right = screen.right() - owner.right() >= owner.left() - screen.left();
+        const int top = std::clamp(owner.top(), screen.top(), screen.bottom() - size.height() + 1);
+        resize(size);
+        move(right ? screen.right() - size.width() + 1 : screen.left(), top);
+        return;
+    }
     // Docked: another tool window on that side shares its place as a tab, and the canvas
     // keeps at least a third of the width.
     for (QDockWidget* other : main->findChildren<QDockWidget*>()) {
@@ -87,6 +100,16 @@ void ToolWindow::PlaceFirstTime()
     const int separator = main->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, main);
     const int room = main->width() - (main->width() + 2) / 3 - separator;
     main->resizeDocks({this}, {std::min(wanted.width(), room)}, Qt::Horizontal);
+    // Laid out, a table may still want a little more than the hints told: the window
+    // widens by that much, within the room there is.
+    QTimer::singleShot(0, this, [this, main, room] {
+        int missing = 0;
+        for (const QTableView* table : body_->findChildren<QTableView*>())
+            if (table->isVisible())
+                missing = std::max(missing, table->horizontalHeader()->length() - table->viewport()->width());
+        if (missing > 0 && !isFloating())
+            main->resizeDocks({this}, {std::min(this->width() + missing, room)}, Qt::Horizontal);
+    });
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event)

@@ -3,8 +3,9 @@
 // A modeless window of the main window that works beside the board. It is a dock widget:
 // floating, it is a tool window the window manager keeps above its owner, minimises and
 // closes with it; docked, it takes a side of the owner and the canvas keeps the rest. It
-// opens beside the owner where the screen has room, else docked at the owner's right,
-// never wider than two thirds of it; the user may float it, move it and dock it at any
+// opens beside the owner where the screen has room, docked at the owner's right where the
+// owner fills the screen (never wider than two thirds of it), and otherwise at the
+// screen's edge on the owner's roomier side; the user may float it, move it and dock it at any
 // side, and it opens again where it was left, for as long as the program runs.
 #include <QDockWidget>
 

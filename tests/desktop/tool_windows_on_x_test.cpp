@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLabel>
+#include <QHeaderView>
 #include <QProcess>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -210,6 +212,13 @@ void ToolWindowsOnXTest::CheckDocked(ToolWindow& tool)
 {
     QVERIFY(tool.isVisible());
     QVERIFY(!tool.isFloating());
+    // Every column of the table shown whole, and fifteen rows at least.
+    for (const QTableView* table : tool.findChildren<QTableView*>()) {
+        if (!table->isVisible() || table->maximumHeight() < QWIDGETSIZE_MAX)
+            continue;
+        QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(table->viewport()->height() >= 15 * table->verticalHeader()->defaultSectionSize());
+    }
     const QRect canvas = OnScreen(*form_->Picture1);
     QVERIFY(!canvas.intersects(OnScreen(tool)));
     QVERIFY2(canvas.width() * 3 >= form_->width(),
