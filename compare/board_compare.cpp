@@ -195,8 +195,8 @@ void CompareCoverageOf(const BoardModel& a, const BoardModel& b, BoardDifference
     const BoardLists listsA = ListBoard(a), listsB = ListBoard(b);
     out.coverage.a = listsA.Coverage();
     out.coverage.b = listsB.Coverage();
-    out.coverage.percentA = CoveragePercent(listsA);
-    out.coverage.percentB = CoveragePercent(listsB);
+    out.coverage.figureA = CoverageFigure(listsA);
+    out.coverage.figureB = CoverageFigure(listsB);
     // Both lists of nets are in code-point order: walk them side by side.
     auto x = listsA.nets.begin(), y = listsB.nets.begin();
     while (x != listsA.nets.end() && y != listsB.nets.end()) {

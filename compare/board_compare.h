@@ -37,7 +37,7 @@ struct ChangedRecord {
 
 struct CompareCoverage {
     double a = 1, b = 1;              // as the Lists window computes them
-    QString percentA, percentB;       // and shows them, "93.4"
+    QString figureA, figureB;         // and shows them, "93.4 %"
     QStringList lostNets, gainedNets; // code-point order
 };
 

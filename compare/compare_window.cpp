@@ -33,11 +33,8 @@ QString ColourName(QRgb colour)
 } // namespace
 
 CompareWindow::CompareWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
-    : QWidget(owner, Qt::Window), dialogs_(dialogs), run_(std::move(run))
+    : ToolWindow(QStringLiteral("Compare"), QStringLiteral("frmCompare"), owner), dialogs_(dialogs), run_(std::move(run))
 {
-    setObjectName(QStringLiteral("frmCompare"));
-    setWindowTitle(QStringLiteral("Compare"));
-    setAccessibleName(windowTitle());
 
     lblBoard = new QLabel;
     lblBoard->setTextFormat(Qt::PlainText);
@@ -75,7 +72,7 @@ CompareWindow::CompareWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
                                                        "Magenta crosses: nails and pins removed from A. Sky-blue "
                                                        "lines: nails and pins moved, to their place on B."));
 
-    tabs = new QTabWidget(this);
+    tabs = new QTabWidget;
     tabs->setAccessibleName(QStringLiteral("Differences"));
     if (auto* pages = tabs->findChild<QStackedWidget*>())
         pages->setAccessibleName(QStringLiteral("Difference pages"));
@@ -97,7 +94,7 @@ CompareWindow::CompareWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
     tolerance->addWidget(lblTolerance);
     tolerance->addWidget(txtTolerance);
     tolerance->addStretch();
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Body());
     layout->addWidget(lblBoard);
     layout->addLayout(tolerance);
     layout->addWidget(lblSummary);
@@ -114,9 +111,6 @@ CompareWindow::CompareWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
     order << cmdClose;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-
-    const QFontMetrics metrics = fontMetrics();
-    resize(metrics.averageCharWidth() * 110, metrics.height() * 34);
 }
 
 CompareWindow::~CompareWindow() = default;
@@ -135,7 +129,8 @@ CompareWindow::DifferenceTab CompareWindow::AddTab(const QString& title, const Q
 
 void CompareWindow::Compare(const BoardModel& a, std::unique_ptr<BoardModel> b, const QString& pathB)
 {
-    lblBoard->setText(QStringLiteral("B: ") + QDir::toNativeSeparators(pathB));
+    pathB_ = QDir::toNativeSeparators(pathB);
+    lblBoard->setText(QStringLiteral("B: ") + pathB_);
     // The tables let go of the old board B before it goes.
     differences_.reset();
     ShowDifferences();
@@ -168,6 +163,14 @@ void CompareWindow::Recompare()
         run_([](Viewer& viewer) { RedrawBoard(viewer); });
 }
 
+void CompareWindow::BoardReplaced(const BoardModel& a, const QString& name)
+{
+    if (!b_)
+        return;
+    Fill(a);
+    lblBoard->setText(QStringLiteral("A: new board %1 compared with B: %2").arg(name, pathB_));
+}
+
 void CompareWindow::ShowDifferences()
 {
     const BoardDifferences* d = differences_.get();
@@ -186,13 +189,15 @@ void CompareWindow::ShowRowOnBoard(const DifferenceTab& tab, int row)
     using What = DifferencesTableModel::What;
     const DifferencesTableModel::Row& r = tab.model->RowAt(row);
     const BoardDifferences& d = *differences_;
-    // Only what is on A can be found there.
+    // What is on A is found there; what only B has is shown where B has it.
     switch (tab.model->ListKind()) {
     case Kind::Nails:
     case Kind::Pins: {
-        if (r.what == What::Added)
-            return;
         const bool isNail = tab.model->ListKind() == Kind::Nails;
+        if (r.what == What::Added) {
+            ShowPlaceOnB(isNail, (isNail ? d.nailsAdded : d.pinsAdded)[r.index]);
+            return;
+        }
         const RecordRef ref = r.what == What::Removed ? (isNail ? d.nailsRemoved : d.pinsRemoved)[r.index]
                                                       : (isNail ? d.nailsChanged : d.pinsChanged)[r.index].a;
         MarkedPlaces places;
@@ -204,13 +209,30 @@ void CompareWindow::ShowRowOnBoard(const DifferenceTab& tab, int row)
         return;
     }
     case Kind::Parts:
-        if (r.what == What::Removed)
+        if (r.what == What::Removed) {
             run_([&r](Viewer& viewer) { FindPartNamed(viewer, r.name); });
+            return;
+        }
+        // A part added on B is where its first pin is.
+        for (const RecordRef& pin : PinsInTableOrder(*b_)) {
+            if (PinOf(*b_, pin).part == r.name) {
+                ShowPlaceOnB(false, pin);
+                return;
+            }
+        }
         return;
     case Kind::Nets:
         run_([&r](Viewer& viewer) { FindNetNamed(viewer, r.name); });
         return;
     }
+}
+
+void CompareWindow::ShowPlaceOnB(bool isNail, RecordRef ref)
+{
+    const FilePlace& place = isNail ? NailPlace(*b_, ref) : PinPlace(*b_, ref);
+    const QString said = isNail ? QStringLiteral("On B: nail ") + NailOf(*b_, ref).nail
+                                : QStringLiteral("On B: pin ") + PinLabel(PinOf(*b_, ref));
+    run_([&](Viewer& viewer) { ShowFilePlace(viewer, ref.top, QPointF(place.x, place.y), said); });
 }
 
 void CompareWindow::DrawMarks(Surface& band, const Viewer& viewer) const
@@ -226,14 +248,13 @@ void CompareWindow::Present()
                                  : tabs->currentIndex() == 2 ? parts
                                  : tabs->currentIndex() == 3 ? nets
                                                              : nails;
-    PresentModelessWindow(*this, *shown.filter);
+    ToolWindow::Present(*shown.filter);
     run_([](Viewer& viewer) { RedrawBoard(viewer); });
 }
 
 void CompareWindow::closeEvent(QCloseEvent* event)
 {
-    QWidget::closeEvent(event);
+    ToolWindow::closeEvent(event);
     marking_ = false;
     run_([](Viewer& viewer) { RedrawBoard(viewer); });
-    ReturnKeysToOwner(*this);
 }

@@ -7,7 +7,7 @@
 // do. Modeless, owned by the main window; while it is open the canvas shows the
 // differences, and closing it takes them away.
 #include "compare/board_compare.h"
-#include <QWidget>
+#include "platform/tool_window.h"
 #include <functional>
 #include <memory>
 
@@ -22,7 +22,7 @@ class QTableView;
 class Surface;
 struct Viewer;
 
-class CompareWindow : public QWidget
+class CompareWindow : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -36,6 +36,8 @@ public:
     void Compare(const BoardModel& a, std::unique_ptr<BoardModel> b, const QString& pathB);
     // Board A was replaced: compares the new one with the same B.
     void Fill(const BoardModel& a);
+    // Board A was replaced by the board `name` opened: compares it with the same B and says so.
+    void BoardReplaced(const BoardModel& a, const QString& name);
     // Shows the window in front, with the focus in the filter of the tab shown.
     void Present();
     // The differences over A on the canvas, while the window is open.
@@ -66,6 +68,8 @@ private:
     void ShowRowOnBoard(const DifferenceTab& tab, int row);
     // Compares A with B again, at the tolerance shown.
     void Recompare();
+    // Shows a nail's or a pin's place on B, where A has nothing, through A's view.
+    void ShowPlaceOnB(bool isNail, RecordRef ref);
     // Shows the differences (or none) in every tab.
     void ShowDifferences();
 
@@ -73,6 +77,7 @@ private:
     RunOnBoard run_;
     const BoardModel* a_ = nullptr;
     std::unique_ptr<BoardModel> b_;
+    QString pathB_;
     std::unique_ptr<BoardDifferences> differences_;
     bool marking_ = false; // the canvas shows the differences
 };

@@ -190,18 +190,3 @@ const QString& DifferencesTableModel::KeyAt(size_t id) const
 {
     return rows_[id].name;
 }
-
-bool DifferencesTableModel::Passes(size_t id, const ListFilter& filter) const
-{
-    const Row& row = rows_[id];
-    if (filter.IsEmpty() || filter.Matches(row.name) || filter.Matches(TextAt(id, Difference)))
-        return true;
-    if (kind_ == Kind::Parts || kind_ == Kind::Nets)
-        return false;
-    const std::pair<std::optional<RecordRef>, const BoardContents*> sides[] = {{OnA(row), a_}, {OnB(row), b_}};
-    for (const auto& [ref, board] : sides)
-        for (int column = FirstField; ref && column < columnCount(); ++column)
-            if (filter.Matches(FieldOn(*board, *ref, column)))
-                return true;
-    return false;
-}

@@ -32,8 +32,6 @@ protected:
     double NumberAt(size_t id, int column) const override;
     QString NumberText(size_t id, int column) const override;
     const QString& KeyAt(size_t id) const override;
-    // The filter looks at the name, the difference and the texts on either board.
-    bool Passes(size_t id, const ListFilter& filter) const override;
 
 private:
     // Where a nail's or a pin's row lies on each board, if it is there.

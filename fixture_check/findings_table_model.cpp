@@ -70,21 +70,3 @@ const QString& FindingsTableModel::KeyAt(size_t id) const
 {
     return board_->Nail(board_->nails[result_->findings[id].nail]).nail;
 }
-
-bool FindingsTableModel::Passes(size_t id, const ListFilter& filter) const
-{
-    if (filter.IsEmpty())
-        return true;
-    const Finding& f = result_->findings[id];
-    if (filter.Matches(RuleTitle(f.rule)))
-        return true;
-    for (const uint32_t nail : {f.nail, f.rule == Rule::Pitch ? f.other : f.nail}) {
-        const NailRecord& record = board_->Nail(board_->nails[nail]);
-        if (filter.Matches(record.nail) || filter.Matches(record.netName) || filter.Matches(record.type))
-            return true;
-    }
-    if (f.rule != Rule::OtherNet)
-        return false;
-    const PinRecord& pin = FindingPin(*board_, f);
-    return filter.Matches(PinLabel(pin)) || filter.Matches(pin.net);
-}

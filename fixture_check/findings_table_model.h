@@ -23,8 +23,6 @@ protected:
     double NumberAt(size_t id, int column) const override;
     QString NumberText(size_t id, int column) const override;
     const QString& KeyAt(size_t id) const override;
-    // The filter looks at the rule, the nails' names, nets and types, and the pin.
-    bool Passes(size_t id, const ListFilter& filter) const override;
 
 private:
     const CheckBoard* board_ = nullptr;

@@ -40,11 +40,10 @@ double Step(BoardUnit unit)
 } // namespace
 
 FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
-    : QWidget(owner, Qt::Window), dialogs_(dialogs), run_(std::move(run))
+    : ToolWindow(QStringLiteral("Fixture Check"), QStringLiteral("frmFixtureCheck"), owner),
+      dialogs_(dialogs),
+      run_(std::move(run))
 {
-    setObjectName(QStringLiteral("frmFixtureCheck"));
-    setWindowTitle(QStringLiteral("Fixture Check"));
-    setAccessibleName(windowTitle());
 
     cboUnit = new QComboBox;
     cboUnit->setAccessibleName(QStringLiteral("Board unit"));
@@ -115,7 +114,7 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
     buttons->addWidget(cmdSave);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Body());
     layout->addLayout(settings);
     layout->addWidget(lblSummary);
     layout->addLayout(filterRow);
@@ -158,9 +157,6 @@ FixtureCheckWindow::FixtureCheckWindow(Dialogs& dialogs, RunOnBoard run, QWidget
     onWorker_->moveToThread(&worker_);
     connect(&worker_, &QThread::finished, onWorker_, &QObject::deleteLater);
     worker_.start();
-
-    const QFontMetrics metrics = fontMetrics();
-    resize(metrics.averageCharWidth() * 100, metrics.height() * 36);
 }
 
 FixtureCheckWindow::~FixtureCheckWindow()
@@ -266,13 +262,7 @@ void FixtureCheckWindow::ShowFindingOnBoard(const QModelIndex& index)
     run_([&places](Viewer& viewer) { ShowPlaces(viewer, places); });
 }
 
-void FixtureCheckWindow::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    ReturnKeysToOwner(*this);
-}
-
 void FixtureCheckWindow::Present()
 {
-    PresentModelessWindow(*this, *txtFilter);
+    ToolWindow::Present(*txtFilter);
 }

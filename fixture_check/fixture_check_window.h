@@ -7,8 +7,8 @@
 // found when done; activating a finding shows it on the main window as the finds would.
 // Modeless, owned by the main window, checking each board loaded.
 #include "fixture_check/fixture_check.h"
+#include "platform/tool_window.h"
 #include <QThread>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -26,7 +26,7 @@ class QTableView;
 struct BoardModel;
 struct Viewer;
 
-class FixtureCheckWindow : public QWidget
+class FixtureCheckWindow : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -65,9 +65,6 @@ public:
     QTableView* lstFindings = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdClose = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QDoubleSpinBox* AddLimit(const QString& name);

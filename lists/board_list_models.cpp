@@ -57,11 +57,6 @@ double PartsTableModel::NumberAt(size_t id, int) const
     return lists_->parts[id].pins;
 }
 
-bool PartsTableModel::Passes(size_t id, const ListFilter& filter) const
-{
-    return filter.Matches(KeyAt(id));
-}
-
 NetsTableModel::NetsTableModel(QObject* parent)
     : BoardListModel({QStringLiteral("Net"), QStringLiteral("Pins"), QStringLiteral("Top nails"),
                       QStringLiteral("Bottom nails"), QStringLiteral("Covered")},
@@ -110,10 +105,9 @@ double NetsTableModel::NumberAt(size_t id, int column) const
     return column == Pins ? net.pins : column == TopNails ? net.topNails : net.bottomNails;
 }
 
-bool NetsTableModel::Passes(size_t id, const ListFilter& filter) const
+bool NetsTableModel::Keeps(size_t id) const
 {
-    const NetRow& net = lists_->nets[id];
-    return !(onlyUncovered_ && net.Covered()) && filter.Matches(net.net);
+    return !(onlyUncovered_ && lists_->nets[id].Covered());
 }
 
 NailsTableModel::NailsTableModel(QObject* parent)
@@ -169,10 +163,4 @@ QString NailsTableModel::TextAt(size_t id, int column) const
     default:
         return nail->nail;
     }
-}
-
-bool NailsTableModel::Passes(size_t id, const ListFilter& filter) const
-{
-    const NailRecord* nail = Nail(id);
-    return nail && (filter.Matches(nail->nail) || filter.Matches(nail->netName));
 }

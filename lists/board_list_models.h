@@ -34,7 +34,6 @@ protected:
     QString TextAt(size_t id, int column) const override;
     double NumberAt(size_t id, int column) const override;
     const QString& KeyAt(size_t id) const override;
-    bool Passes(size_t id, const ListFilter& filter) const override;
 };
 
 // Net, pins, top nails, bottom nails, covered; optionally only the nets no nail reaches.
@@ -52,14 +51,13 @@ protected:
     QString TextAt(size_t id, int column) const override;
     double NumberAt(size_t id, int column) const override;
     const QString& KeyAt(size_t id) const override;
-    bool Passes(size_t id, const ListFilter& filter) const override;
+    bool Keeps(size_t id) const override;
 
 private:
     bool onlyUncovered_ = false;
 };
 
-// Nail, type, grid, net, side, and what makes a nail an orphan. The filter looks at the
-// nail's name and its net.
+// Nail, type, grid, net, side, and what makes a nail an orphan.
 class NailsTableModel : public BoardListModel
 {
     Q_OBJECT
@@ -72,7 +70,6 @@ protected:
     bool IsNumber(int column) const override;
     QString TextAt(size_t id, int column) const override;
     const QString& KeyAt(size_t id) const override;
-    bool Passes(size_t id, const ListFilter& filter) const override;
 
 private:
     const NailRecord* Nail(size_t id) const;

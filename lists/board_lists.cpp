@@ -153,11 +153,18 @@ QString CoveragePercent(const BoardLists& lists)
     return percent;
 }
 
+QString CoverageFigure(const BoardLists& lists)
+{
+    if (lists.multiPinNets == 0)
+        return QStringLiteral("no net has two or more pins");
+    return CoveragePercent(lists) + QStringLiteral(" %");
+}
+
 QString CoverageLine(const BoardLists& lists)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QString nets = lists.multiPinNets == 1 ? QStringLiteral("net") : QStringLiteral("nets");
-    return QStringLiteral("%1 %2 with two or more pins, %3 reached by a nail: %4 %")
+    return QStringLiteral("%1 %2 with two or more pins, %3 reached by a nail: %4")
         .arg(english.toString(lists.multiPinNets), nets, english.toString(lists.coveredNets),
-             CoveragePercent(lists));
+             CoverageFigure(lists));
 }

@@ -53,5 +53,8 @@ BoardLists ListBoard(const BoardModel& model);
 
 // The coverage in percent with one decimal, "93.4"; never "100.0" while a net is left.
 QString CoveragePercent(const BoardLists& lists);
+// The coverage where a person reads it: "93.4 %", or "no net has two or more pins" on a
+// board where there is nothing to cover, which no percentage tells truly.
+QString CoverageFigure(const BoardLists& lists);
 // "1,178 nets with two or more pins, 1,100 reached by a nail: 93.4 %"
 QString CoverageLine(const BoardLists& lists);

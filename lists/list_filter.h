@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The filter of a list: what the user typed in its filter field. Case-insensitive; plain
-// text matches anywhere in a name, a text with * (any run) or ? (any one character)
-// must match the whole name.
+// text matches anywhere in a cell's text, a text with * (any run) or ? (any one
+// character) must match the whole of it.
 #include <QRegularExpression>
 #include <QString>
 

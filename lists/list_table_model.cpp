@@ -125,12 +125,22 @@ void ListTableModel::sort(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+bool ListTableModel::Matches(size_t id) const
+{
+    if (filter_.IsEmpty())
+        return true;
+    for (int column = 0; column < columnCount(); ++column)
+        if (filter_.Matches(IsNumber(column) ? NumberText(id, column) : TextAt(id, column)))
+            return true;
+    return false;
+}
+
 void ListTableModel::Select()
 {
     shown_.clear();
     shown_.reserve(ordered_.size());
     for (const size_t id : ordered_)
-        if (Passes(id, filter_))
+        if (Keeps(id) && Matches(id))
             shown_.push_back(id);
 }
 

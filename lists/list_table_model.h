@@ -45,8 +45,8 @@ protected:
     virtual double NumberAt(size_t id, int column) const;
     virtual QString NumberText(size_t id, int column) const;
     virtual const QString& KeyAt(size_t id) const = 0;
-    // Whether the row passes the filter and any condition of the list's own.
-    virtual bool Passes(size_t id, const ListFilter& filter) const = 0;
+    // A condition of the list's own besides the filter, such as only the nets no nail reaches.
+    virtual bool Keeps(size_t) const { return true; }
 
     // The list changed (by `change`, run while the views wait): sort and filter it again.
     void Refresh(const std::function<void()>& change = {});
@@ -54,6 +54,8 @@ protected:
     void Reselect();
 
 private:
+    // The filter looks at every cell of the row as it is shown, numbers as written.
+    bool Matches(size_t id) const;
     void Select();
     void Order();
 

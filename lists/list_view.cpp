@@ -15,8 +15,8 @@
 namespace {
 
 const QString FilterHelp =
-    QStringLiteral("Case-insensitive. Plain text matches anywhere in a name; with * (any text) and ? (any "
-                   "one character) the whole name must match.");
+    QStringLiteral("Case-insensitive, over every column as shown. Plain text matches anywhere in a cell; "
+                   "with * (any text) and ? (any one character) a whole cell must match.");
 
 } // namespace
 

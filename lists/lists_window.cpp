@@ -17,13 +17,9 @@
 
 
 ListsWindow::ListsWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
-    : QWidget(owner, Qt::Window), dialogs_(dialogs), run_(std::move(run))
+    : ToolWindow(QStringLiteral("Lists"), QStringLiteral("frmLists"), owner), dialogs_(dialogs), run_(std::move(run))
 {
-    setObjectName(QStringLiteral("frmLists"));
-    setWindowTitle(QStringLiteral("Lists"));
-    setAccessibleName(windowTitle());
-
-    tabs = new QTabWidget(this);
+    tabs = new QTabWidget;
     tabs->setAccessibleName(QStringLiteral("Lists"));
     if (auto* pages = tabs->findChild<QStackedWidget*>())
         pages->setAccessibleName(QStringLiteral("List pages"));
@@ -54,7 +50,7 @@ ListsWindow::ListsWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Body());
     layout->addWidget(tabs);
     layout->addLayout(buttons);
 
@@ -64,9 +60,6 @@ ListsWindow::ListsWindow(Dialogs& dialogs, RunOnBoard run, QWidget* owner)
                                 nails.filter,   nails.table,      nails.cmdSave, cmdClose};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-
-    const QFontMetrics metrics = fontMetrics();
-    resize(metrics.averageCharWidth() * 90, metrics.height() * 32);
 }
 
 ListsWindow::~ListsWindow() = default;
@@ -105,16 +98,13 @@ void ListsWindow::FillTab(int index)
     const ListTab& tab = index == 0 ? parts : index == 1 ? nets : nails;
     tab.model->Show(board_, lists_.get());
     filled_[size_t(index)] = true;
-}
-
-void ListsWindow::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    ReturnKeysToOwner(*this);
+    // A list filled after the window opened shows its columns whole too.
+    if (isVisible())
+        FitTable(*tab.table, 0);
 }
 
 void ListsWindow::Present()
 {
     const ListTab& shown = tabs->currentIndex() == 1 ? nets : tabs->currentIndex() == 2 ? nails : parts;
-    PresentModelessWindow(*this, *shown.filter);
+    ToolWindow::Present(*shown.filter);
 }

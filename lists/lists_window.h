@@ -4,7 +4,7 @@
 // columns and "Save as CSV...". Activating a row finds it on the main window as the find
 // commands do. Modeless, owned by the main window, refilled whenever a board loads.
 #include "lists/board_lists.h"
-#include <QWidget>
+#include "platform/tool_window.h"
 #include <array>
 #include <functional>
 #include <memory>
@@ -21,7 +21,7 @@ class QTableView;
 struct BoardModel;
 struct Viewer;
 
-class ListsWindow : public QWidget
+class ListsWindow : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -47,9 +47,6 @@ public:
     QLabel* lblCoverage = nullptr;         // the nets' summary line
     QCheckBox* chkOnlyUncovered = nullptr; // only the nets no nail reaches
     QPushButton* cmdClose = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     ListTab AddTab(const QString& title, const QString& what, BoardListModel* model,

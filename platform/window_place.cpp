@@ -98,6 +98,8 @@ QPushButton* MakeCloseButton(QWidget& window)
     auto* button = new QPushButton(QStringLiteral("&Close"));
     QObject::connect(button, &QPushButton::clicked, &window, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    // Only Esc pressed in the window: docked, its window is the owner's, whose Esc is its own.
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
     return button;
 }

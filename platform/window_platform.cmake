@@ -9,5 +9,5 @@ target_link_libraries(quillon_qt_dialogs PUBLIC Qt6::Widgets)
 add_library(quillon_canvas_widget STATIC canvas_widget.cpp canvas_widget.h)
 target_link_libraries(quillon_canvas_widget PUBLIC Qt6::Widgets quillon_surfaces)
 
-add_library(quillon_window_place STATIC window_place.cpp window_place.h)
+add_library(quillon_window_place STATIC window_place.cpp window_place.h tool_window.cpp tool_window.h)
 target_link_libraries(quillon_window_place PUBLIC Qt6::Widgets)

@@ -9,6 +9,8 @@ packages=(
   xvfb xauth x11-apps desktop-file-utils shared-mime-info
   # The package test asks the desktop for a file's type as a file manager does.
   xdg-utils libfile-mimeinfo-perl
+  # The windows tried on a real desktop: a window manager, real clicks, the stacking read back.
+  openbox xdotool x11-utils
   clang libclang-rt-14-dev
   # The full-width colon of the find prompts: no font of a plain desktop draws it.
   fonts-droid-fallback

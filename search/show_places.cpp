@@ -3,6 +3,8 @@
 
 #include "display/viewer.h"
 #include "board/marks.h"
+#include "display/file_frame.h"
+#include "search/find_view.h"
 #include "search/finds.h"
 #include <algorithm>
 
@@ -33,4 +35,19 @@ void ShowPlaces(Viewer& viewer, const MarkedPlaces& places)
         ShowFoundNail(viewer, nails.front().top, nails.front().index);
     else
         ShowFoundPin(viewer, places.pin->top, places.pin->index);
+}
+
+void ShowFilePlace(Viewer& viewer, bool top, QPointF file, const QString& said)
+{
+    BoardModel& model = viewer.model;
+    ClearPinAndNailMarks(model);
+    ClearPartMarks(model);
+    viewer.statusText = said;
+    BringHitIntoView(viewer, top, [&viewer, file](double& x, double& y) {
+        // A board with every point at one place has no frame: that place is its centre.
+        const QPointF shown = CanvasPoint(viewer.model, viewer.fileFrame, file)
+                                  .value_or(QPointF(viewer.model.CentreX, viewer.model.CentreY));
+        x = shown.x();
+        y = shown.y();
+    });
 }

@@ -79,7 +79,7 @@ Form1::Form1(Dialogs& dialogs, const QStringList& arguments, double dpi, QWidget
             fixtureCheck_->Fill(viewer_.model);
         // Compared afresh: the old differences point into the old board.
         if (compare_)
-            compare_->Fill(viewer_.model);
+            compare_->BoardReplaced(viewer_.model, viewer_.boardName);
     };
 
     // A fresh model holds the values the window starts with; only the command line is new.

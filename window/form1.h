@@ -134,6 +134,7 @@ private:
     static constexpr ControlGeometry DesignedNavigator{1320, 720, 1815, 1455};
     ControlGeometry canvasPlace_ = DesignedCanvas;
     ControlGeometry navigatorPlace_ = DesignedNavigator;
+    QSize laidOutSize_; // the window's size at the last resize of its own
     bool opening_ = false;
     std::array<QString, 6> describedMarks_;   // the mark lists the canvas's description tells
     bool describedOtherSide_ = false;          // whether it tells of the other side beneath

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "display/view_transform.h"
 #include "display/window_layout.h"
 #include "interaction/keys.h"
 #include "interaction/mouse.h"
 #include "lists/lists_window.h"
 #include "platform/canvas_widget.h"
+#include "platform/tool_window.h"
 #include "platform/twips.h"
 #include "window/form1.h"
 #include <QApplication>
@@ -43,9 +45,25 @@ bool Form1::event(QEvent* event)
 // seen again on its way up must not start a second find.
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched == windowHandle()) {
+    // Keys typed in a tool window docked here are that window's own.
+    if (event->type() == QEvent::KeyPress && watched == windowHandle() && !InToolWindow(QApplication::focusWidget())) {
         const int code = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
         Run([code](Viewer& v) { FormKeyDown(v, code); });
+        // A key that opened a tool window docked here, the keys now in it, is not typed there.
+        if (InToolWindow(QApplication::focusWidget()))
+            return true;
+    }
+    // A tool window docked or taken away changes the room for the canvas, not the window:
+    // what was in the middle of the canvas stays there. The window's own resizes come
+    // here first, before its size is noted.
+    if (event->type() == QEvent::Resize && watched == centralWidget() && size() == laidOutSize_) {
+        const int before = Picture1->width();
+        Form_Resize();
+        const int change = Picture1->width() - before;
+        if (change != 0 && viewer_.commandsEnabled) {
+            const float twipsPerPixel = float(1440.0 / dpi_);
+            Run([=](Viewer& v) { PanBy(v, float(change) * twipsPerPixel / 2, 0); });
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -53,6 +71,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    laidOutSize_ = size();
     Form_Resize();
 }
 

@@ -194,7 +194,9 @@ void CompareWindowTest::menuItemAndKeyOpenTheWindow()
     QVERIFY(compare);
     QVERIFY(QTest::qWaitForWindowActive(compare));
     QCOMPARE(compare->windowTitle(), QStringLiteral("Compare"));
-    QVERIFY(compare->isWindow() && !compare->isModal());
+    // Over the whole width of the screen, as here, it docks at the main window's side.
+    QVERIFY(!compare->isModal() && !compare->isFloating());
+    QCOMPARE(f.dockWidgetArea(compare), Qt::RightDockWidgetArea);
     QCOMPARE(compare->parentWidget(), &f);
     QCOMPARE(compare->lblSummary->text(), Summary);
     QVERIFY(compare->lblBoard->text().endsWith(QStringLiteral("b.qn")));
@@ -225,7 +227,7 @@ void CompareWindowTest::activatedRowsShowAsTheFindsDo_data()
     QTest::addColumn<QString>("find"); // "nail N", "part P", "pin P.N", "net N" or "nothing"
     QTest::newRow("a nail removed") << 0 << "T2" << "nail T2";
     QTest::newRow("a nail changed, below: the board turns") << 0 << "B1" << "nail B1";
-    QTest::newRow("a nail added is not on A") << 0 << "N9" << "nothing";
+    QTest::newRow("a nail added, where B has it") << 0 << "N9" << "place K1 nail N9";
     QTest::newRow("a pin removed") << 1 << "R1.2" << "pin R1.2";
     QTest::newRow("a part removed") << 2 << "R1" << "part R1";
     QTest::newRow("a net no longer reached") << 3 << "SIG2" << "net SIG2";
@@ -249,13 +251,20 @@ void CompareWindowTest::activatedRowsShowAsTheFindsDo()
     const QByteArray before = DumpModel(s.form->viewer().model);
     QTest::keyClick(shown.table, Qt::Key_Return);
 
-    if (find == QLatin1String("nothing")) {
-        QCOMPARE(DumpModel(s.form->viewer().model), before);
+    if (find.startsWith(QLatin1String("place"))) {
+        // Nothing of A's is there: the view centred on B's place, seen through A's, which
+        // is where A's pin K1.1 lies.
+        const Viewer& v = s.form->viewer();
+        QVERIFY(DumpModel(v.model) != before);
+        const QPointF k1 = PinAt(v.model, find.section(QLatin1Char(' '), 1, 1));
+        QVERIFY((k1 - QPointF(v.canvas.Width() / 2, v.canvas.Height() / 2)).manhattanLength() < 1);
+        QCOMPARE(s.form->stbPanel1->text(), QStringLiteral("On B: ") + find.section(QLatin1Char(' '), 2));
         return;
     }
-    // The same board in a main window of the same size, shown by the finds.
+    // The same board in a main window of the same size, the Compare window docked there
+    // too, shown by the finds.
     ShownForm byFind;
-    byFind.form->OpenBoard(a_);
+    QVERIFY(OpenCompare(byFind));
     Viewer& v = byFind.form->viewer();
     const QString name = find.section(QLatin1Char(' '), 1);
     if (find.startsWith(QLatin1String("nail"))) {
@@ -350,9 +359,11 @@ void CompareWindowTest::toleranceTypedIn()
     QCOMPARE(compare->txtTolerance->text(), QStringLiteral("0"));
     QVERIFY(PixelsOf(s.form->canvasSurface().Image(), CompareColours::Moved) > 0);
 
-    // Its label's access key, then the digits over what is there.
-    QTest::keyClick(compare->windowHandle(), Qt::Key_T, Qt::AltModifier);
+    // Its label's access key, typed where the keys are (the filter), then the digits over
+    // what is there.
+    QTest::keyClick(compare->window()->windowHandle(), Qt::Key_T, Qt::AltModifier);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(compare->txtTolerance));
+    QCOMPARE(compare->nails.filter->text(), QString());
     QTest::keyClick(compare->txtTolerance, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(compare->txtTolerance, typed);
     // Nothing changes until the number is whole.
@@ -430,6 +441,8 @@ void CompareWindowTest::aNewBoardAIsComparedWithTheSameB()
     QVERIFY(compare);
     // B opened as A: nothing differs, and no mark is left from the old A.
     s.form->OpenBoard(b_);
+    QCOMPARE(compare->lblBoard->text(),
+             QStringLiteral("A: new board b compared with B: ") + QDir::toNativeSeparators(b_));
     QCOMPARE(compare->lblSummary->text(),
              QStringLiteral("B: 0 nails added, 0 removed, 0 moved, 0 on another net; coverage 0.0 % \u2192 0.0 %, "
                             "0 nets no longer reached"));
@@ -462,7 +475,7 @@ void CompareWindowTest::savedAsShownOverTheWindow()
                                         "Nail,Difference,Distance,From,To,Side,Net,Type,Grid\n"
                                         "T1,moved,1,\"4, 4\",\"4, 5\",Top,GND,100MIL,A1\n"
                                         "T2,Removed,,\"5, 4\",,Top,SIG2,100MIL,A1\n"));
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(compare));
+    QTRY_COMPARE(QApplication::activeWindow(), compare->window());
 }
 
 QTEST_MAIN(CompareWindowTest)

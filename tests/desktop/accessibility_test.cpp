@@ -498,7 +498,8 @@ void AccessibilityTest::compareWindowNamesEveryControlAndWalksByKeyboard()
     QTRY_COMPARE(QApplication::focusWidget(), compare->nails.filter);
     QTabBar* tabBar = compare->tabs->tabBar();
     for (QWidget* next : {static_cast<QWidget*>(compare->nails.table), static_cast<QWidget*>(compare->nails.cmdSave),
-                          static_cast<QWidget*>(compare->cmdClose), static_cast<QWidget*>(tabBar),
+                          static_cast<QWidget*>(compare->cmdClose), static_cast<QWidget*>(compare->txtTolerance),
+                          static_cast<QWidget*>(tabBar),
                           static_cast<QWidget*>(compare->nails.filter)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);

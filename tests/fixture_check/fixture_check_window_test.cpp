@@ -84,7 +84,9 @@ class FixtureCheckWindowTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void opensOverTheMainWindowClearOfItsMenuBar();
+    void docksBesideTheCanvasOfAMainWindowOverTheScreen();
+    void filterMatchesTheColumnsShown_data();
+    void filterMatchesTheColumnsShown();
     void keyAndMenuOpenTheWindowOnceABoardIsLoaded();
     void settingsCheckAgainAtOnce();
     void aProbeSizeGivenByHand();
@@ -125,7 +127,7 @@ void FixtureCheckWindowTest::keyAndMenuOpenTheWindowOnceABoardIsLoaded()
     FixtureCheckWindow* check = OpenCheck(f, inches_);
     QVERIFY(check);
     QCOMPARE(check->windowTitle(), QStringLiteral("Fixture Check"));
-    QVERIFY(check->isWindow() && !check->isModal());
+    QVERIFY(!check->isModal());
     QCOMPARE(check->parentWidget(), &f);
     QCOMPARE(check->lblSummary->text(), RuleBoardSummary);
     QCOMPARE(check->cboUnit->currentText(), QStringLiteral("inch"));
@@ -230,9 +232,10 @@ void FixtureCheckWindowTest::activatedFindingShowsAsTheFindsDo()
     QVERIFY(check);
     ActivateFinding(*check, finding);
 
-    // The same board in a main window of the same size, shown by the finds.
+    // The same board in a main window of the same size, the window docked there too,
+    // shown by the finds.
     ShownForm byFind;
-    byFind.form->OpenBoard(inches_);
+    QVERIFY(OpenCheck(*byFind.form, inches_));
     Viewer& v = byFind.form->viewer();
     FindNailsNamed(v, nails);
     MarkPins(v.model, pins);
@@ -307,8 +310,9 @@ void FixtureCheckWindowTest::aNetlistsUnitIsReadFromTheFile()
 }
 
 // With the main window over the whole screen, as maximised, there is no room beside it:
-// the window opens over it, on the screen and below its menu bar.
-void FixtureCheckWindowTest::opensOverTheMainWindowClearOfItsMenuBar()
+// the window docks at its right, and the canvas keeps the rest, its middle, where the
+// finds put what they show, in sight.
+void FixtureCheckWindowTest::docksBesideTheCanvasOfAMainWindowOverTheScreen()
 {
     ShownForm s;
     const QRect screen = s.form->screen()->availableGeometry();
@@ -318,11 +322,44 @@ void FixtureCheckWindowTest::opensOverTheMainWindowClearOfItsMenuBar()
     QTRY_COMPARE(s.form->frameGeometry(), screen);
     FixtureCheckWindow* check = OpenCheck(*s.form, inches_);
     QVERIFY(check);
-    const QRect placed = check->frameGeometry();
-    const QRect menuBar(s.form->menuBar()->mapToGlobal(QPoint(0, 0)), s.form->menuBar()->size());
-    QVERIFY(screen.contains(placed));
-    QVERIFY(placed.top() > menuBar.bottom());
-    QVERIFY(std::abs(placed.center().x() - screen.center().x()) <= 1);
+    QVERIFY(!check->isFloating());
+    QCOMPARE(s.form->dockWidgetArea(check), Qt::RightDockWidgetArea);
+    const QRect canvas(s.form->Picture1->mapToGlobal(QPoint(0, 0)), s.form->Picture1->size());
+    const QRect docked(check->mapToGlobal(QPoint(0, 0)), check->size());
+    QVERIFY(!canvas.intersects(docked));
+    QVERIFY(docked.left() > canvas.center().x());
+    QVERIFY(canvas.width() * 3 >= s.form->width());
+    // The canvas surface follows the room it was given.
+    QCOMPARE(s.form->canvasSurface().Image().width(), canvas.width());
+
+    // Closed and opened again, it comes back where it was.
+    check->close();
+    QTRY_VERIFY(canvas.width() < s.form->Picture1->width());
+    PressOnMainWindow(*s.form, Qt::Key_K);
+    QVERIFY(check->isVisible());
+    QCOMPARE(QRect(check->mapToGlobal(QPoint(0, 0)), check->size()), docked);
+}
+
+void FixtureCheckWindowTest::filterMatchesTheColumnsShown_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("nails");
+    QTest::newRow("the side") << "Bottom" << QStringList{"BB1, BB2", "B1"};
+    QTest::newRow("the detail") << "near" << QStringList{"C1", "E1", "O2"};
+    QTest::newRow("a number as written") << "0.05" << QStringList{"K1, K2", "BB1, BB2"};
+    QTest::newRow("a whole cell") << "on another net" << QStringList{"N1", "N3", "B1"};
+    QTest::newRow("a pin in the detail") << "u1.1" << QStringList{"N1"};
+}
+
+void FixtureCheckWindowTest::filterMatchesTheColumnsShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, nails);
+    ShownForm s;
+    FixtureCheckWindow* check = OpenCheck(*s.form, inches_);
+    QVERIFY(check);
+    QTest::keyClicks(check->txtFilter, typed);
+    QCOMPARE(Column(check->lstFindings, FindingsTableModel::Nails), nails);
 }
 
 void FixtureCheckWindowTest::savedAsShown()

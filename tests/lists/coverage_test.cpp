@@ -193,6 +193,7 @@ private slots:
     void handMadeBoards();
     void demoBoard();
     void csvAndSummary();
+    void noNetToCover();
     void failures_data();
     void failures();
 
@@ -295,6 +296,29 @@ void CoverageTest::csvAndSummary()
                                      "Nets no nail reaches  2\n"
                                      "  N\"1\"  2 pins\n"
                                      "  SOLO  1 pin\n"));
+}
+
+// Nothing to cover is no 100 %: the summaries say so where the figure stands; the JSON
+// keeps its figures.
+void CoverageTest::noNetToCover()
+{
+    const QString path = WriteBoard(dir_, QStringLiteral("single"),
+                                    Board({Pin("U1", 1, 1, "A"), Pin("U1", 2, 1, "B")}, {Nail("TP1", "A")}));
+    const InspectOutput summary = RunInspect({path, QStringLiteral("--coverage")});
+    QVERIFY2(summary.status == 0, summary.err.constData());
+    QVERIFY2(summary.out.contains("\nCoverage              no net has two or more pins\n"), summary.out.constData());
+    QVERIFY(!summary.out.contains("%"));
+
+    const InspectOutput json = RunInspect({path, QStringLiteral("--coverage"), QStringLiteral("--json")});
+    QVERIFY2(json.status == 0, json.err.constData());
+    QCOMPARE(ReadFigures(json.out).coverage, 1.0);
+
+    const QString other = WriteBoard(dir_, QStringLiteral("covered"),
+                                     Board({Pin("U1", 1, 1, "A"), Pin("U1", 2, 1, "A")}, {Nail("TP1", "A")}));
+    const InspectOutput compared = RunInspect({path, QStringLiteral("--compare"), other});
+    QVERIFY2(compared.status == 0, compared.err.constData());
+    QVERIFY2(compared.out.contains("coverage no net has two or more pins \xE2\x86\x92 100.0 %,"),
+             compared.out.constData());
 }
 
 void CoverageTest::failures_data()

@@ -15,8 +15,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -88,7 +90,6 @@ void ListsInMainWindowTest::keyAndMenuOpenTheWindowOnceABoardIsLoaded()
     QVERIFY(lists);
     QVERIFY(QTest::qWaitForWindowExposed(lists));
     QCOMPARE(lists->windowTitle(), QStringLiteral("Lists"));
-    QVERIFY(lists->isWindow());
     QCOMPARE(lists->parentWidget(), &f);
     QCOMPARE(Parts(*lists), (QStringList{"C9", "J1", "K1", "R1", "U1", "u2"}));
 
@@ -224,11 +225,12 @@ void ListsInMainWindowTest::saveDialogsBelongToTheLists()
     });
     QTest::mouseClick(lists->nets.cmdSave, Qt::LeftButton);
 
-    QCOMPARE(parents, QStringList(answer.contains(QLatin1Char('/')) ? 2 : 1, QStringLiteral("frmLists")));
+    // Over the window the Lists are in: the main window, where they are docked.
+    QCOMPARE(parents, QStringList(answer.contains(QLatin1Char('/')) ? 2 : 1, lists->window()->objectName()));
     if (!answer.isEmpty())
         QCOMPARE(QFileInfo::exists(dir.filePath(answer)), answer == QLatin1String("nets.csv"));
-    QTRY_COMPARE(QApplication::activeWindow(), lists);
-    QCOMPARE(QGuiApplication::focusWindow(), lists->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), lists->window());
+    QCOMPARE(QGuiApplication::focusWindow(), lists->window()->windowHandle());
     QCOMPARE(QApplication::focusWidget(), lists->nets.cmdSave);
     // The next key is the list's: R, which would rotate the board on the main window.
     const bool rotated = form.viewer().model.RotationFlag;
@@ -245,9 +247,9 @@ void ListsInMainWindowTest::opensBesideOrOverTheMainWindow_data()
     QTest::addColumn<QString>("where");
     QTest::newRow("room on the right") << 0.0 << 1.02 << "right";
     QTest::newRow("room on the left only") << 1.02 << 0.0 << "left";
-    QTest::newRow("no room beside: over it, below its menu bar") << 0.15 << 0.15 << "over";
-    QTest::newRow("filling the screen") << 0.0 << 0.0 << "over";
-    QTest::newRow("larger than the screen") << -0.3 << -0.3 << "over";
+    QTest::newRow("no room beside: docked at its side") << 0.15 << 0.15 << "docked";
+    QTest::newRow("filling the screen") << 0.0 << 0.0 << "docked";
+    QTest::newRow("larger than the screen") << -0.3 << -0.3 << "docked";
 }
 
 void ListsInMainWindowTest::opensBesideOrOverTheMainWindow()
@@ -255,6 +257,19 @@ void ListsInMainWindowTest::opensBesideOrOverTheMainWindow()
     QFETCH(double, left);
     QFETCH(double, right);
     QFETCH(QString, where);
+    // The size the Lists window opens at, beside a narrow main window.
+    QSize size;
+    {
+        ShownForm s;
+        s.form->setGeometry(s.form->screen()->availableGeometry().adjusted(0, 0, -500, 0));
+        ListsWindow* lists = OpenLists(*s.form, board_);
+        QVERIFY(QTest::qWaitForWindowExposed(lists));
+        QVERIFY(lists->isFloating());
+        size = lists->frameGeometry().size();
+        // Every column whole, and fifteen rows at least.
+        QCOMPARE(lists->parts.table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(lists->parts.table->viewport()->height() >= 15 * lists->parts.table->verticalHeader()->defaultSectionSize());
+    }
     ShownForm s;
     Form1& f = *s.form;
     f.OpenBoard(board_);
@@ -262,8 +277,6 @@ void ListsInMainWindowTest::opensBesideOrOverTheMainWindow()
     const QRect frame = f.frameGeometry(), client = f.geometry();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                            frame.bottom() - client.bottom());
-    // The size the Lists window opens at, with the frame the main window has.
-    const QSize size = ListsWindow(s.dialogs, [](const auto&) {}).size().grownBy(margins);
     const int top = left < 0 ? screen.top() - 40 : screen.top();
     const QRect wanted(QPoint(screen.left() + int(left * size.width()), top),
                        QPoint(screen.right() - int(right * size.width()), screen.bottom() - top));
@@ -273,23 +286,26 @@ void ListsInMainWindowTest::opensBesideOrOverTheMainWindow()
     ListsWindow* lists = OpenLists(f, board_);
     QVERIFY(QTest::qWaitForWindowExposed(lists));
     const QRect main = f.frameGeometry();
+    if (where == QLatin1String("docked")) {
+        QVERIFY(!lists->isFloating());
+        QCOMPARE(f.dockWidgetArea(lists), Qt::RightDockWidgetArea);
+        const QRect canvas(f.Picture1->mapToGlobal(QPoint(0, 0)), f.Picture1->size());
+        QVERIFY(!canvas.intersects(QRect(lists->mapToGlobal(QPoint(0, 0)), lists->size())));
+        QVERIFY(canvas.width() * 3 >= f.width());
+        return;
+    }
     const QRect placed = lists->frameGeometry();
-    const QRect menuBar(f.menuBar()->mapToGlobal(QPoint(0, 0)), f.menuBar()->size());
     const QByteArray said = QStringLiteral("the Lists at %1,%2 %3x%4 by the main window at %5,%6 %7x%8")
                                 .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())
                                 .arg(main.x()).arg(main.y()).arg(main.width()).arg(main.height())
                                 .toUtf8();
+    QVERIFY(lists->isFloating());
     QVERIFY2(screen.contains(placed), said);
-    QVERIFY2(!placed.intersects(menuBar), said);
     QCOMPARE(placed.size(), size); // it fits: nothing was cut off
-    if (where == QLatin1String("right")) {
+    if (where == QLatin1String("right"))
         QVERIFY2(placed.left() == main.right() + 1 && placed.top() == main.top(), said);
-    } else if (where == QLatin1String("left")) {
+    else
         QVERIFY2(placed.right() == main.left() - 1 && placed.top() == main.top(), said);
-    } else {
-        QVERIFY2(std::abs(placed.center().x() - (main & screen).center().x()) <= 1, said);
-        QVERIFY2(placed.top() > menuBar.bottom(), said);
-    }
 }
 
 void ListsInMainWindowTest::keepsThePlaceItWasMovedTo()
@@ -300,15 +316,19 @@ void ListsInMainWindowTest::keepsThePlaceItWasMovedTo()
     f.setGeometry(screen);
     ListsWindow* lists = OpenLists(f, board_);
     QVERIFY(QTest::qWaitForWindowExposed(lists));
+    QVERIFY(!lists->isFloating());
     const QRect menuBar(f.menuBar()->mapToGlobal(QPoint(0, 0)), f.menuBar()->size());
 
-    // Moved by the user to a place of its own, closed and opened again: it stays there.
+    // Floated by the user and moved to a place of its own, closed and opened again: it
+    // stays there.
+    lists->setFloating(true);
+    lists->resize(lists->width(), screen.height() / 2);
     const QPoint chosen(screen.left() + 20, menuBar.bottom() + 30);
     lists->move(chosen);
     QTRY_COMPARE(lists->frameGeometry().topLeft(), chosen);
     lists->close();
     f.mnuLists->trigger();
-    QVERIFY(lists->isVisible());
+    QVERIFY(lists->isVisible() && lists->isFloating());
     QCOMPARE(lists->frameGeometry().topLeft(), chosen);
 
     // Moved over the menu bar, it opens again clear of it.
@@ -317,6 +337,14 @@ void ListsInMainWindowTest::keepsThePlaceItWasMovedTo()
     f.mnuLists->trigger();
     QVERIFY(!lists->frameGeometry().intersects(menuBar));
     QVERIFY(screen.contains(lists->frameGeometry()));
+
+    // Docked again at the left, it opens there again.
+    f.addDockWidget(Qt::LeftDockWidgetArea, lists);
+    lists->setFloating(false);
+    lists->close();
+    f.mnuLists->trigger();
+    QVERIFY(lists->isVisible() && !lists->isFloating());
+    QCOMPARE(f.dockWidgetArea(lists), Qt::LeftDockWidgetArea);
 }
 
 QTEST_MAIN(ListsInMainWindowTest)

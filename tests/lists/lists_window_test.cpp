@@ -142,16 +142,24 @@ void ListsWindowTest::filter_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("plain text anywhere, any case") << int(PartsTab) << "u" << QStringList{"U1", "u2"};
-    QTest::newRow("a digit anywhere") << int(PartsTab) << "1" << QStringList{"J1", "K1", "R1", "U1"};
+    QTest::newRow("a digit anywhere, the pins' numbers too")
+        << int(PartsTab) << "1" << QStringList{"C9", "J1", "K1", "R1", "U1"};
+    QTest::newRow("a number as shown") << int(PartsTab) << "12" << QStringList{"K1"};
+    QTest::newRow("the side as shown, any case") << int(PartsTab) << "bottom" << QStringList{"C9", "R1"};
     QTest::newRow("? is one character, the whole name") << int(PartsTab) << "u?" << QStringList{"U1", "u2"};
     QTest::newRow("* at the start") << int(PartsTab) << "*9" << QStringList{"C9"};
-    QTest::newRow("wildcards match whole names only") << int(NetsTab) << "N?" << QStringList{"N9"};
-    QTest::newRow("* then ?") << int(NetsTab) << "n*?" << QStringList{"N9", "N10"};
+    QTest::newRow("wildcards match whole cells only: N9, and A,B's No")
+        << int(NetsTab) << "N?" << QStringList{"A,B", "N9"};
+    QTest::newRow("* then ?") << int(NetsTab) << "n*?" << QStringList{"A,B", "N9", "N10"};
+    QTest::newRow("a whole cell of another column") << int(NetsTab) << "yes (single pin)" << QStringList{"clk"};
     QTest::newRow("a comma is plain text") << int(NetsTab) << "a,b" << QStringList{"A,B"};
     QTest::newRow("brackets are plain text") << int(NetsTab) << "[a]*" << QStringList{};
     QTest::newRow("nothing matches") << int(NetsTab) << "XYZ" << QStringList{};
     QTest::newRow("nails by their net") << int(NailsTab) << "gnd" << QStringList{"TP1"};
     QTest::newRow("nails by name or net") << int(NailsTab) << "tp1*" << QStringList{"TP1", "TP10"};
+    QTest::newRow("nails by their side") << int(NailsTab) << "Bottom" << QStringList{"TP2", "TP4"};
+    QTest::newRow("nails by what makes them orphans") << int(NailsTab) << "not on the" << QStringList{"TP4"};
+    QTest::newRow("nails by their grid") << int(NailsTab) << "g6" << QStringList{"TP10"};
     QTest::newRow("a lone * shows every nail")
         << int(NailsTab) << "*" << QStringList{"TP1", "TP2", "tp3", "TP4", "TP5", "TP10"};
 }
@@ -203,10 +211,11 @@ void ListsWindowTest::onlyNetsNoNailReaches()
     QVERIFY(s.window.chkOnlyUncovered->isChecked());
     QCOMPARE(Column(nets, 0), (QStringList{"A,B", "N9"}));
     // The filter and the box work together.
-    Type(nets, QStringLiteral("n"));
+    // "g": GND's name, and the "single pin" of clk and N9.
+    Type(nets, QStringLiteral("g"));
     QCOMPARE(Column(nets, 0), QStringList{"N9"});
     QTest::keyClick(s.window.chkOnlyUncovered, Qt::Key_Space);
-    QCOMPARE(Column(nets, 0), (QStringList{"GND", "N9", "N10"}));
+    QCOMPARE(Column(nets, 0), (QStringList{"clk", "GND", "N9"}));
 }
 
 void ListsWindowTest::activatedRowDoesWhatTheFindDoes_data()

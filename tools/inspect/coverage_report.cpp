@@ -51,7 +51,7 @@ QByteArray CoverageSummary(const CoverageFigures& f)
     line("Nets", Number(qsizetype(lists.nets.size())));
     line("Nets with 2+ pins", Number(lists.multiPinNets));
     line("Covered", Number(lists.coveredNets) + " of them reached by a nail");
-    line("Coverage", CoveragePercent(lists).toUtf8() + " %");
+    line("Coverage", CoverageFigure(lists).toUtf8());
     line("Single-pin nets", Number(lists.singlePinNets) + " (not counted)");
     line("Orphan nails", Number(lists.orphanNails));
     line("Pins on neither side", Number(f.pinsOnNeitherSide));
