@@ -35,10 +35,11 @@ QString ProposalSummaryLine(const Proposals& proposals, const std::array<SideBal
         }
         QStringList parts;
         if (side.offsetX != 0)
-            parts << Offset(side.offsetX, unit, "right", "left");
+            parts << Offset(side.offsetX, unit, "right of centre", "left of centre");
         if (side.offsetY != 0)
-            parts << Offset(side.offsetY, unit, "above", "below");
-        line += parts.join(QStringLiteral(" and ")) + QStringLiteral(" of centre");
+            parts << Offset(side.offsetY, unit, side.offsetX != 0 ? "above" : "above centre",
+                            side.offsetX != 0 ? "below" : "below centre");
+        line += parts.join(QStringLiteral(", "));
     }
     return line;
 }
