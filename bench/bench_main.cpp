@@ -19,6 +19,7 @@
 #include "bench/bench_table.h"
 #include "bench/compare_rows.h"
 #include "bench/fixture_check_rows.h"
+#include "bench/proposal_rows.h"
 #include "bench/harness.h"
 #include "bench/largest_net.h"
 #include "bench/libmdb_baseline.h"
@@ -379,6 +380,7 @@ void CheckOnly(const QString& path, int runs, int openRuns)
     Board b;
     const Samples open = Measure(openRuns, [&] { b.Open(path); });
     FixtureCheckRows(b.viewer, b.dialogs, QFileInfo(path).completeBaseName(), open, runs);
+    ProposalRows(b.viewer.model, QFileInfo(path).completeBaseName(), open, runs);
 }
 
 // A test netlist opened against the board file it was written from, in turn.
@@ -544,6 +546,7 @@ void BenchBoard(const QString& path, int runs, int openRuns, const QString& comp
 
     BenchLists(b, name, huge, runs);
     FixtureCheckRows(v, b.dialogs, name, open, runs);
+    ProposalRows(m, name, open, runs);
     if (!compareWith.isEmpty())
         CompareRows(v, redraw, OpenAlone(compareWith), name, compareWith, std::max(3, runs / 4));
     ExportRows(name, b, std::max(3, runs / 6));

@@ -183,9 +183,9 @@ bool ReadOutline(BoardDatabase& db, const RowReader& reader, BoardContents& boar
 // file) and leaves one default element when it returns none (and says so in `loadedEmpty`). The array is sized
 // once from the exact row count; `places`, when given, alike, each row's place in the file
 // beside its record.
-template <typename Record, typename Fill>
+template <typename Record, typename Place = FilePlace, typename Fill>
 std::vector<Record> ReadArray(BoardDatabase& db, const QString& sql, const QString& missing, Dialogs& dialogs,
-                              bool& loadedEmpty, Fill fill, std::vector<FilePlace>* places = nullptr)
+                              bool& loadedEmpty, Fill fill, std::vector<Place>* places = nullptr)
 {
     ResultSet rs = RunBoardStatement(db, sql);
     std::vector<Record> records;
@@ -193,7 +193,7 @@ std::vector<Record> ReadArray(BoardDatabase& db, const QString& sql, const QStri
     const size_t n = loadedEmpty ? 1 : static_cast<size_t>(rs.RowCount());
     records.resize(n);
     if (places)
-        places->assign(n, FilePlace{});
+        places->assign(n, Place{});
     if (loadedEmpty) {
         rs.Close();
         // A netlist has no fixture and may have pads on one side only: nothing to tell.
@@ -201,7 +201,7 @@ std::vector<Record> ReadArray(BoardDatabase& db, const QString& sql, const QStri
             dialogs.MessageBox(missing, Dialogs::Icon::Error);
         return records;
     }
-    FilePlace unused;
+    Place unused;
     for (size_t k = 0; k < n; ++k) {
         fill(rs, qsizetype(k), records[k], places ? (*places)[k] : unused);
         rs.MoveNext();
@@ -248,22 +248,27 @@ void ReadRecords(BoardDatabase& db, const RowReader& reader, const BoardModel& s
         return [&reader, &src, scale, m, colour = settings.PartColour, x1 = Column(QStringLiteral("X1")),
                 x2 = Column(QStringLiteral("X2")), y1 = Column(QStringLiteral("Y1")),
                 y2 = Column(QStringLiteral("Y2")),
-                name = Column(QStringLiteral("name"))](const ResultSet& rs, qsizetype k, PartBox& box, FilePlace&) {
+                name = Column(QStringLiteral("name"))](const ResultSet& rs, qsizetype k, PartBox& box,
+                                                       FileBox& place) {
             box.x1 = reader.Scaled(rs, src, x1, k, scale, -m);
             box.x2 = reader.Scaled(rs, src, x2, k, scale, m);
             box.y1 = reader.Scaled(rs, src, y1, k, scale, -m);
             box.y2 = reader.Scaled(rs, src, y2, k, scale, m);
+            // Y1 and Y2 are the pins' -y: the box in the file runs from -Y2 up to -Y1.
+            const double margin = m / scale;
+            place = {reader.Number(rs, src, x1, k) - margin, -reader.Number(rs, src, y2, k) - margin,
+                     reader.Number(rs, src, x2, k) + margin, -reader.Number(rs, src, y1, k) + margin};
             box.name = reader.Text(rs, src, name, k);
             box.colour = colour;
         };
     };
     board.TopParts =
         ReadArray<PartBox>(db, BoardStatements::TopParts, QStringLiteral("No fond the Top Part "), dialogs,
-                           board.LoadedEmpty.TopParts, parts(TopPartsSource));
+                           board.LoadedEmpty.TopParts, parts(TopPartsSource), &board.TopPartsInFile);
     step();
     board.BottomParts =
         ReadArray<PartBox>(db, BoardStatements::BottomParts, QStringLiteral("No fond the Bottom Part!"),
-                           dialogs, board.LoadedEmpty.BottomParts, parts(BottomPartsSource));
+                           dialogs, board.LoadedEmpty.BottomParts, parts(BottomPartsSource), &board.BottomPartsInFile);
     step();
 
     auto nails = [&](const RowSource& src) {

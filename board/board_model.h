@@ -43,6 +43,11 @@ struct FilePlace {
     double x = 0, y = 0;
 };
 
+// A part box in the file likewise, its margin in board units, the smaller corner first.
+struct FileBox {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 // Which arrays a load filled with one default element because their statement returned no
 // rows: that element stands for nothing on the board.
 struct LoadedEmptyArrays {
@@ -65,6 +70,7 @@ struct BoardContents {
     std::vector<FilePlace> OutlineInFile;
     std::vector<FilePlace> TopPinsInFile, BottomPinsInFile;
     std::vector<FilePlace> TopNailsInFile, BottomNailsInFile;
+    std::vector<FileBox> TopPartsInFile, BottomPartsInFile;
 
     int32_t BoardScale = 250;
     // The picture's own scale over BoardScale: 1 at a load, then moved by the rounding of

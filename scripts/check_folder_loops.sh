@@ -7,7 +7,7 @@
 # and the surfaces above the display.
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
-folders=(board display interaction search lists fixture_check compare help export window)
+folders=(board display interaction search lists fixture_check proposals compare help export window)
 
 edges=""
 for from in "${folders[@]}"; do

@@ -708,10 +708,10 @@ void CheckInspectTest::badOptionsAndBoards_data()
     QTest::newRow("a probe size that is no number") << QStringList{"--check", "--probe", "A=B"}
                                                     << "--probe takes a length of 0 or more in the board unit, not \"B\".";
     QTest::newRow("options without --check") << QStringList{"--edge", "0.2"}
-                                             << "--unit, --edge, --touch, --default-probe, --probe and --max-findings go with --check.";
-    QTest::newRow("two forms at once") << QStringList{"--check", "--coverage"} << "--coverage, --check and --compare go one at a time.";
+                                             << "--unit, --edge, --touch, --default-probe, --probe and --max-findings go with --check, --propose or --drill.";
+    QTest::newRow("two forms at once") << QStringList{"--check", "--coverage"} << "--coverage, --check, --compare, --propose and --drill go one at a time.";
     QTest::newRow("CSV and JSON") << QStringList{"--check", "--csv", "--json"}
-                                  << "--csv goes with --coverage, --check or --compare, in place of --json.";
+                                  << "--csv goes with --coverage, --check, --compare or --propose, in place of --json.";
 }
 
 void CheckInspectTest::badOptionsAndBoards()

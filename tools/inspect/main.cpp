@@ -4,9 +4,12 @@
 // quillon-inspect BOARD.qn --check [--json | --csv] [--unit U] [--edge X] [--touch X]
 //                 [--default-probe X] [--probe TYPE=SIZE]... [--max-findings N]
 // quillon-inspect BOARD.qn --compare OTHER.qn [--json | --csv] [--tolerance T]
+// quillon-inspect BOARD.qn --propose [--json | --csv] [--side bottom|top|both] [check options]
+// quillon-inspect BOARD.qn --drill top|bottom [--with-proposals [--side S]] [check options]
 // Loads a board file as the viewer does, centres it on the canvas and reports the model,
 // which of the board's nets the fixture's nails reach, what the fixture check finds, or
-// what changed from it to another board.
+// what changed from it to another board, or proposes nails for the nets no nail reaches and
+// writes a probe plate's drill file.
 #include "board/board_loader.h"
 #include "platform/board_database.h"
 #include "platform/load_error.h"
@@ -20,6 +23,8 @@
 #include "tools/inspect/coverage_report.h"
 #include "tools/inspect/model_json.h"
 #include "tools/inspect/model_pan.h"
+#include "tools/inspect/proposal_report.h"
+#include "proposals/drill_file.h"
 #include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
@@ -38,6 +43,10 @@ const char Usage[] =
     "                       [--touch X] [--default-probe X] [--probe TYPE=SIZE]...\n"
     "                       [--max-findings N]\n"
     "       quillon-inspect BOARD.qn --compare OTHER.qn [--json | --csv] [--tolerance T]\n"
+    "       quillon-inspect BOARD.qn --propose [--json | --csv] [--side bottom|top|both]\n"
+    "                       [check options]\n"
+    "       quillon-inspect BOARD.qn --drill top|bottom [--with-proposals [--side S]]\n"
+    "                       [check options]\n"
     "Loads a board file, fits it to a canvas of W x H twips (default 8895x6135), centres it\n"
     "and prints a summary, or with --json the whole model.\n"
     "--coverage prints which nets the fixture's nails reach: a summary and the nets no nail\n"
@@ -59,7 +68,15 @@ const char Usage[] =
     "A name held more than once is matched at the same side and place first, then in\n"
     "order. Both files' coordinates are taken as stored, with a warning when the boards'\n"
     "units (as --check finds them) differ; a nail or pin moved when it lies more than T\n"
-    "board units (default 0) from its place on BOARD.\n";
+    "board units (default 0) from its place on BOARD.\n"
+    "--propose proposes a nail for every net of two or more pins that no nail reaches: the\n"
+    "first of its pins (through-hole first) that a probe reaches on the probe side (bottom\n"
+    "by default, top, or both) without coming off the board or near its edge, under\n"
+    "another part, beside another net's pin or too near another probe, with the check's\n"
+    "unit, limits and probe sizes. It prints the proposals, the nets left unreachable and\n"
+    "why, and the spring force of each side; --json one object, --csv the proposals.\n"
+    "--drill prints the drill file (Excellon, millimetres) of one side's probe plate; with\n"
+    "--with-proposals the proposed nails are drilled too.\n";
 
 void Error(const QString& text)
 {
@@ -89,7 +106,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QString path;
     float W = 8895, H = 6135;
-    bool json = false, coverage = false, csv = false, check = false;
+    bool json = false, coverage = false, csv = false, check = false, propose = false, withProposals = false;
+    std::optional<ProbeSides> sides;
+    std::optional<bool> drillTop;
     QString otherPath;
     std::optional<double> tolerance;
     CheckOptions checkOptions;
@@ -104,6 +123,22 @@ int main(int argc, char* argv[])
             csv = true;
         } else if (arg == QLatin1String("--check")) {
             check = true;
+        } else if (arg == QLatin1String("--propose")) {
+            propose = true;
+        } else if (arg == QLatin1String("--with-proposals")) {
+            withProposals = true;
+        } else if (arg == QLatin1String("--side")) {
+            if (i + 1 >= args.size() || !(sides = ProbeSidesNamed(args[++i]))) {
+                Error(QStringLiteral("quillon-inspect: --side takes bottom, top or both."));
+                return 1;
+            }
+        } else if (arg == QLatin1String("--drill")) {
+            const QString side = i + 1 < args.size() ? args[++i] : QString();
+            if (side != QLatin1String("top") && side != QLatin1String("bottom")) {
+                Error(QStringLiteral("quillon-inspect: --drill takes top or bottom."));
+                return 1;
+            }
+            drillTop = side == QLatin1String("top");
         } else if (arg == QLatin1String("--compare")) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
                 Error(QStringLiteral("quillon-inspect: --compare takes the board file to compare with."));
@@ -151,14 +186,23 @@ int main(int argc, char* argv[])
         return 1;
     };
     const bool compare = !otherPath.isEmpty();
-    if (int(coverage) + int(check) + int(compare) > 1)
-        return refuse("quillon-inspect: --coverage, --check and --compare go one at a time.");
-    if (csv && (!(coverage || check || compare) || json))
-        return refuse("quillon-inspect: --csv goes with --coverage, --check or --compare, in place of --json.");
+    const bool drill = drillTop.has_value();
+    if (int(coverage) + int(check) + int(compare) + int(propose) + int(drill) > 1)
+        return refuse("quillon-inspect: --coverage, --check, --compare, --propose and --drill go one at a time.");
+    if (csv && (!(coverage || check || compare || propose) || json))
+        return refuse(
+            "quillon-inspect: --csv goes with --coverage, --check, --compare or --propose, in place of --json.");
+    if (json && drill)
+        return refuse("quillon-inspect: --drill prints a drill file, neither JSON nor CSV.");
     if (tolerance && !compare)
         return refuse("quillon-inspect: --tolerance goes with --compare.");
-    if (checkOptions.any && !check)
-        return refuse("quillon-inspect: --unit, --edge, --touch, --default-probe, --probe and --max-findings go with --check.");
+    if (checkOptions.any && !(check || propose || drill))
+        return refuse("quillon-inspect: --unit, --edge, --touch, --default-probe, --probe and --max-findings go with "
+                      "--check, --propose or --drill.");
+    if (withProposals && !drill)
+        return refuse("quillon-inspect: --with-proposals goes with --drill.");
+    if (sides && !(propose || withProposals))
+        return refuse("quillon-inspect: --side goes with --propose or --drill --with-proposals.");
 
     BoardModel model, other;
     ConsoleDialogs dialogs;
@@ -201,6 +245,19 @@ int main(int argc, char* argv[])
         const CheckResult result = CheckFixture(board, settings);
         const CheckRun run{board, settings, result};
         out = json ? CheckJson(run) : csv ? CheckCsv(run) : CheckSummary(run);
+    } else if (propose || drill) {
+        const CheckBoard board = TakeCheckBoard(model, NameOrder::CodePoints);
+        const CheckSettings settings = SettingsFor(board, checkOptions);
+        std::optional<Proposals> proposals;
+        if (propose || withProposals)
+            proposals = ProposeNails(board, settings, sides.value_or(ProbeSides::Bottom));
+        if (drill) {
+            out = DrillFile(board, settings, *drillTop, proposals ? &*proposals : nullptr);
+        } else {
+            const std::array<SideBalance, 2> balance = ForceBalance(board, settings, *proposals);
+            const ProposalRun run{board, settings, *proposals, balance};
+            out = json ? ProposalJson(run) : csv ? ProposalCsv(run) : ProposalSummary(run);
+        }
     } else if (compare) {
         const BoardDifferences differences = CompareBoards(model, other, tolerance.value_or(0));
         const CompareRun run{model, other, differences};
