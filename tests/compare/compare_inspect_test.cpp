@@ -407,18 +407,7 @@ private:
     QString Write(const QString& name, const BoardPlan& plan) { return WriteBoard(dir_, name, plan.Tables()); }
     QStringList Compare(const QString& a, const QString& b, const QStringList& options = {})
     {
-        const InspectOutput run =
-            RunInspect(QStringList{a, QStringLiteral("--compare"), b, QStringLiteral("--json")} + options);
-        if (run.status != 0) {
-            QTest::qFail(qPrintable(QStringLiteral("status %1: %2").arg(run.status).arg(QString::fromUtf8(run.err))),
-                         __FILE__, __LINE__);
-            return {};
-        }
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
-        if (error.error != QJsonParseError::NoError)
-            QTest::qFail(qPrintable(error.errorString()), __FILE__, __LINE__);
-        return Lines(doc.object());
+        return Lines(RunInspectJson(QStringList{a, QStringLiteral("--compare"), b, QStringLiteral("--json")} + options));
     }
     QTemporaryDir dir_;
     QString base_;

@@ -188,18 +188,7 @@ QString Differences(const std::vector<Told>& actual, const std::vector<Told>& ex
 
 QJsonObject ProposeJson(const QString& board, const QStringList& options = {})
 {
-    const InspectOutput run =
-        RunInspect(QStringList{board, QStringLiteral("--propose"), QStringLiteral("--json")} + options);
-    if (run.status != 0) {
-        QTest::qFail(qPrintable(QStringLiteral("status %1: %2").arg(run.status).arg(QString::fromUtf8(run.err))),
-                     __FILE__, __LINE__);
-        return {};
-    }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
-    if (error.error != QJsonParseError::NoError)
-        QTest::qFail(qPrintable(error.errorString()), __FILE__, __LINE__);
-    return doc.object();
+    return RunInspectJson(QStringList{board, QStringLiteral("--propose"), QStringLiteral("--json")} + options);
 }
 
 } // namespace
